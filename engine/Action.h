@@ -1,0 +1,106 @@
+#pragma once
+
+// The action base classes and the manager that ticks them. The concrete actions live in
+// engine/Actions.h.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+/// Something that changes a node over time. An instance runs on one node at a time; `clone()`
+/// gives a fresh copy for another node.
+class Action : public std::enable_shared_from_this<Action> {
+public:
+    virtual ~Action() = default;
+    /// A fresh copy, not started.
+    virtual std::shared_ptr<Action> clone() const = 0;
+    /// Binds the action to its node and resets its progress.
+    virtual void startWithTarget(Node* target) { target_ = target; }
+    /// Called once when the action ends or is stopped.
+    virtual void stop() { target_ = nullptr; }
+    /// True once the action has nothing left to do.
+    virtual bool isDone() const = 0;
+    /// Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    Node* getTarget() const { return target_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+};
+
+/// An action with a known duration whose state is a function of progress t in 0..1.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float d) { duration_ = d; }
+    /// Applies progress t (0 at the start, 1 at the end).
+    virtual void update(float t) = 0;
+
+protected:
+    float duration_ = 0.0f;
+};
+
+/// A finite action that spreads over its duration. Elapsed time is kept in double so that 60
+/// steps of 1/60 s end exactly at one second.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override;
+    void step(float dt) override;
+    double getElapsed() const { return elapsed_; }
+    /// Time past the end of the duration after the last step (what a sequence carries on).
+    double getOverrun() const;
+
+protected:
+    double elapsed_ = 0.0;
+    bool firstTick_ = true;
+};
+
+/// A finite action that happens at once.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return done_; }
+    void step(float dt) override;
+
+protected:
+    bool done_ = false;
+};
+
+/// Ticks every running action; actions of a node outside the running scene wait.
+class ActionManager {
+public:
+    /// Starts an action on a node.
+    void addAction(const std::shared_ptr<Action>& action, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// Advances every action of every running node by dt.
+    void update(float dt);
+    /// Drops everything without calling stop (a fresh engine).
+    void clear();
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<std::shared_ptr<Action>> actions;
+    };
+    Entry* find(const Node* target) const;
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> index_;
+    bool updating_ = false;
+};
+
+} // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/NotificationCenter.h"
@@ -207,12 +209,15 @@ void Director::step(float dt) {
     stepping_ = true;
     ++frames_;
     elapsed_ += dt;
+    // The fixed clock follows the steps, so what this step runs sees the time it ends at.
+    Clock::onStep(dt);
     actions_.update(dt);
     if (running_) {
         auto scene = running_;
         scene->stepPhysics(dt);
     }
     scheduler_.update(dt);
+    AudioEngine::update(dt);
     stepping_ = false;
     if (outgoing_) {
         fadeLeft_ -= dt;

@@ -91,8 +91,9 @@ public:
     bool isInTransition() const { return outgoing_ != nullptr; }
 
     // --- time ----------------------------------------------------------------------------------
-    /// Advances everything by dt: actions and timelines, the running scene's physics, then
-    /// scheduled callbacks. Does nothing while the animation is stopped.
+    /// Advances everything by dt: the fixed clock, actions and timelines, the running scene's
+    /// physics, then scheduled callbacks, then the audio. Does nothing while the animation is
+    /// stopped.
     void step(float dt);
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }

@@ -1,0 +1,138 @@
+#include "EngineFixture.h"
+
+#include "engine/NotificationCenter.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::Director;
+using engine::Node;
+using engine::NotificationCenter;
+
+using NodeTest = EngineTest;
+
+TEST_F(NodeTest, ChildrenOrderByLocalZStableAmongEqualsAndLookupTakesTheFirst) {
+    auto parent = Node::create();
+    auto a = Node::create();
+    auto b = Node::create();
+    auto c = Node::create();
+    parent->addChild(a, 1, "same");
+    parent->addChild(b, 0, "same");
+    parent->addChild(c, 1, "c");
+    ASSERT_EQ(parent->getChildren().size(), 3u);
+    EXPECT_EQ(parent->getChildren()[0], b);
+    EXPECT_EQ(parent->getChildren()[1], a);
+    EXPECT_EQ(parent->getChildren()[2], c);
+    EXPECT_EQ(parent->getChildByName("same"), b.get());
+    a->setLocalZOrder(-1);
+    EXPECT_EQ(parent->getChildren()[0], a);
+    EXPECT_EQ(parent->getChildByName("missing"), nullptr);
+}
+
+TEST_F(NodeTest, PathLookupStopsAtTheFirstMissingLink) {
+    auto root = Node::create();
+    auto mid = Node::create();
+    auto leaf = Node::create();
+    root->addChild(mid, 0, "1");
+    mid->addChild(leaf, 0, "437");
+    EXPECT_EQ(root->findPath({"1", "437"}), leaf.get());
+    EXPECT_EQ(root->findPath("1/437"), leaf.get());
+    EXPECT_EQ(root->findPath({"1", "nope", "437"}), nullptr);
+    EXPECT_EQ(root->findPath("nope/437"), nullptr);
+}
+
+TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParent(false);
+    EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeTest, RemovalForGoodDropsObserversAndCallsCleanupOncePerNode) {
+    struct Counted : Node {
+        int* cleanups;
+        explicit Counted(int* c) : cleanups(c) {}
+        void onCleanup() override { ++*cleanups; }
+    };
+    int cleanups = 0;
+    int heard = 0;
+    auto parent = std::make_shared<Counted>(&cleanups);
+    auto child = std::make_shared<Counted>(&cleanups);
+    parent->addChild(child);
+    scene->addChild(parent);
+    NotificationCenter::getInstance().addObserver(child.get(), "n", [&] { ++heard; });
+    parent->removeFromParent();
+    parent->removeFromParent(); // twice is harmless
+    NotificationCenter::getInstance().post("n");
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(cleanups, 2);
+}
+
+TEST_F(NodeTest, ReparentKeepsSchedules) {
+    auto a = Node::create();
+    auto b = Node::create();
+    auto moving = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    a->addChild(moving);
+    int fires = 0;
+    moving->schedule([&](float) { ++fires; }, 0.0f, "u");
+    moving->reparent(b.get(), 3);
+    EXPECT_EQ(moving->getParent(), b.get());
+    steps(2);
+    EXPECT_EQ(fires, 2);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascade) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    parent->setColor({180, 180, 180});
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getDisplayedColor(), (engine::Color3B{180, 180, 180}));
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceRoundTripThroughScaleRotationAndAnchor) {
+    auto parent = Node::create();
+    parent->setPosition(100, 200);
+    parent->setScale(2.0f);
+    auto child = Node::create();
+    child->setContentSize({50, 20});
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(10, 0);
+    child->setRotation(90);
+    parent->addChild(child);
+    // The child's anchor sits at its position in the parent: world = 100 + 2*10, 200.
+    const engine::Vec2 centre = child->convertToWorldSpaceAR({0, 0});
+    EXPECT_NEAR(centre.x, 120.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 200.0f, 1e-3);
+    const engine::Vec2 back = child->convertToNodeSpace(child->convertToWorldSpace({7, 3}));
+    EXPECT_NEAR(back.x, 7.0f, 1e-3);
+    EXPECT_NEAR(back.y, 3.0f, 1e-3);
+    // Rotated by 90 degrees the 50 x 20 box stands upright in the parent.
+    const engine::Rect box = child->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 20.0f, 1e-3);
+    EXPECT_NEAR(box.size.height, 50.0f, 1e-3);
+}
+
+TEST_F(NodeTest, HiddenAncestorHidesInTree) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    parent->setVisible(false);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_FALSE(child->isVisibleInTree());
+}
+
+TEST_F(NodeTest, UnknownSpriteFrameGivesAnEmptySpriteNotNull) {
+    auto sprite = engine::Sprite::createWithSpriteFrameName("no/such/frame.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->hasEmptyFrame());
+}

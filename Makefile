@@ -38,14 +38,14 @@ test-sanitize: deps
 	  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE fuzz
 	cd build-sanitize && ctest --output-on-failure -L fuzz
 
 test-tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug \
 	  -DMAHJONG_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && ctest --output-on-failure -L threads
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R 'Threads\.'
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAHJONG_BENCH=ON $(CMAKE_FLAGS)

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The player's persistent state: typed values by key in one SQLite file (WAL, synchronous NORMAL).
+/// Every key is cached in memory; every write is committed before it returns. Thread-safe.
+class KeyValueStore {
+public:
+    /// Opens (or creates) the store at path; ":memory:" keeps it in memory. Never throws: a file
+    /// that is not a usable database is renamed aside to "<path>.broken-N" and a fresh one is
+    /// opened in its place (in memory if even that fails); the diagnostics say so.
+    explicit KeyValueStore(const std::string& path);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The path the store was asked to open.
+    const std::string& path() const { return path_; }
+    /// True when the store fell back to memory because no file could be used.
+    bool inMemory() const;
+
+    /// The int under key (a double truncates toward zero, clamped to the int range), else def.
+    int getInt(const std::string& key, int def = 0) const;
+    /// Stores an int.
+    void setInt(const std::string& key, int value);
+    /// The bool under key (any non-zero number is true), else def.
+    bool getBool(const std::string& key, bool def = false) const;
+    /// Stores a bool.
+    void setBool(const std::string& key, bool value);
+    /// The double under key, else def.
+    double getDouble(const std::string& key, double def = 0.0) const;
+    /// Stores a double at full precision (a NaN is stored as no value and reads as the default).
+    void setDouble(const std::string& key, double value);
+    /// The string under key (a number reads as its decimal text), else def.
+    std::string getString(const std::string& key, const std::string& def = {}) const;
+    /// Stores a string.
+    void setString(const std::string& key, const std::string& value);
+    /// True when the key holds a value.
+    bool has(const std::string& key) const;
+    /// Removes the key (nothing when absent).
+    void remove(const std::string& key);
+
+    /// Atomically adds delta to the int under key (absent: 0), never going below floor; the new
+    /// value is durable when this returns (or when the enclosing batch commits).
+    int addInt(const std::string& key, int delta, int floor);
+
+    /// Runs fn with every write inside it made as one transaction, committed when fn returns.
+    /// Nested batches join the outer one. If fn throws, its writes are dropped and the exception
+    /// goes on. Other threads' calls wait until the batch is done.
+    void batch(const std::function<void()>& fn);
+
+    /// The process-wide store of the game (an in-memory one until openInstance is called).
+    static KeyValueStore& instance();
+    /// Replaces the process-wide store with one at path.
+    static void openInstance(const std::string& path);
+    /// Closes the process-wide store; the next instance() opens an in-memory one.
+    static void closeInstance();
+
+    /// The folder the store's file lives in by default: $XDG_DATA_HOME/mahjong, else
+    /// ~/.local/share/mahjong.
+    static std::string defaultDataFolder();
+    /// Creates the folder and its parents; true when it exists afterwards.
+    static bool ensureFolder(const std::string& path);
+
+private:
+    struct Null {};
+    struct Blob {};
+    /// One stored value, typed as SQLite holds it.
+    using Value = std::variant<Null, int64_t, double, std::string, Blob>;
+    /// A write waiting in a batch; no value means removal.
+    using Pending = std::map<std::string, std::optional<Value>>;
+
+    void open();
+    bool tryOpen(const std::string& file, std::string& error, int& code);
+    void closeDb();
+    bool moveAside(std::string& note);
+    const Value* find(const std::string& key) const;
+    void write(const std::string& key, std::optional<Value> value);
+    bool persist(const Pending& writes);
+    bool execute(sqlite3_stmt* stmt);
+    // Numeric view of a stored value: false when it holds no number.
+    static bool numberOf(const Value& v, int64_t& i, double& d, bool& isInt);
+    void reportBad(const std::string& key, const char* wanted) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    bool memoryFallback_ = false;
+    mutable std::recursive_mutex mutex_;
+    std::unordered_map<std::string, Value> cache_;
+    int batchDepth_ = 0;
+    Pending pending_;
+    // Keys whose bad value was already reported, so a value read every frame reports once.
+    mutable std::set<std::string> reported_;
+};
+
+} // namespace engine

@@ -1,45 +1,148 @@
-// The desktop host: plays the engine's and the Java app's part around the game library.
+// The desktop host: boots the engine with the built assets and a data folder, plays the Java
+// app's part, and steps the engine at 60 frames a second. With --autoplay it steps as fast as it
+// can on a clock that follows the frames, so a run is quick and its transcript repeatable.
 
+#include "engine/Clock.h"
 #include "engine/Diagnostics.h"
 #include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Node.h"
+#include "platform/JavaPart.h"
+#include "platform/desktop/DesktopJavaPart.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+
+#ifndef MAHJONG_BUILT_ASSETS
+#define MAHJONG_BUILT_ASSETS "assets"
+#endif
 
 namespace {
 
+// Monday 4 January 2027, 10:00:00: the default start of an autoplay run.
+constexpr long long kDefaultStartMillis = 1799056800000LL;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kAutoplayFramesPerLevel = 60 * 60;
+
+std::atomic<bool> gStop{false};
+
 struct Options {
     int autoplayLevels = -1;
+    long long startMillis = kDefaultStartMillis;
+    double seconds = -1.0;
+    std::string assets = MAHJONG_BUILT_ASSETS;
+    std::string data;
+    bool ok = true;
 };
 
+void usage() {
+    std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
+                         "[--assets DIR] [--data DIR]\n");
+}
+
 Options parseOptions(int argc, char** argv) {
-    Options options;
+    Options o;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--autoplay") == 0 && i + 1 < argc) {
-            options.autoplayLevels = std::atoi(argv[++i]);
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--autoplay" && hasValue) {
+            o.autoplayLevels = std::atoi(argv[++i]);
+        } else if (arg == "--start-time" && hasValue) {
+            o.startMillis = std::atoll(argv[++i]);
+        } else if (arg == "--seconds" && hasValue) {
+            o.seconds = std::atof(argv[++i]);
+        } else if (arg == "--assets" && hasValue) {
+            o.assets = argv[++i];
+        } else if (arg == "--data" && hasValue) {
+            o.data = argv[++i];
+        } else {
+            o.ok = false;
         }
     }
-    return options;
+    return o;
+}
+
+void printDiagnostics() {
+    for (const auto& d : engine::Diagnostics::all()) {
+        std::printf("diagnostic: %s %s %s\n", d.category.c_str(), d.subject.c_str(),
+                    d.message.c_str());
+    }
+}
+
+void runRealTime(double seconds) {
+    auto& director = engine::Director::getInstance();
+    const auto frame = std::chrono::duration<double>(kFrameSeconds);
+    auto next = std::chrono::steady_clock::now();
+    const long long limit = seconds < 0 ? -1 : static_cast<long long>(seconds / kFrameSeconds);
+    for (long long n = 0; !gStop && (limit < 0 || n < limit); ++n) {
+        director.step(static_cast<float>(kFrameSeconds));
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void runAutoplay(int levels) {
+    auto& director = engine::Director::getInstance();
+    const long long frames =
+        static_cast<long long>(levels > 0 ? levels : 1) * kAutoplayFramesPerLevel;
+    for (long long n = 0; n < frames; ++n) {
+        director.step(static_cast<float>(kFrameSeconds));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
-    auto& director = engine::Director::getInstance();
-    director.runWithScene(engine::Scene::create());
-    const int frames = options.autoplayLevels >= 0 ? 60 : 60;
-    for (int i = 0; i < frames; ++i) {
-        director.step(1.0f / 60.0f);
+    if (!options.ok) {
+        usage();
+        return 2;
     }
-    std::printf("mahjong: engine booted, %llu frames stepped\n",
-                static_cast<unsigned long long>(director.getTotalFrames()));
-    for (const auto& d : engine::Diagnostics::all()) {
-        std::printf("diagnostic: %s %s %s\n", d.category.c_str(), d.subject.c_str(),
-                    d.message.c_str());
+    std::signal(SIGINT, [](int) { gStop = true; });
+    std::signal(SIGTERM, [](int) { gStop = true; });
+
+    const std::string data =
+        options.data.empty() ? engine::KeyValueStore::defaultDataFolder() : options.data;
+    if (!engine::KeyValueStore::ensureFolder(data)) {
+        std::fprintf(stderr, "mahjong: cannot create the data folder %s\n", data.c_str());
+        return 1;
     }
+    const bool autoplay = options.autoplayLevels >= 0;
+    if (autoplay) {
+        engine::Clock::useFixed(options.startMillis);
+    }
+    auto java = std::make_shared<platform::DesktopJavaPart>();
+    platform::DesktopJavaPart::Policy policy;
+    policy.autoCompletePurchases = true;
+    policy.autoFinishVideos = true;
+    java->setPolicy(policy);
+    platform::setCurrentJavaPart(java);
+
+    engine::boot({options.assets, data + "/store.sqlite"});
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    std::printf("mahjong: engine booted (assets %s, data %s)\n", options.assets.c_str(),
+                data.c_str());
+    if (autoplay) {
+        runAutoplay(options.autoplayLevels);
+    } else {
+        runRealTime(options.seconds);
+    }
+    std::printf("frames: %llu\n",
+                static_cast<unsigned long long>(engine::Director::getInstance().getTotalFrames()));
+    for (int code : java->messages()) {
+        std::printf("java message: %d\n", code);
+    }
+    for (const auto& e : java->events()) {
+        std::printf("analytics: %s %s\n", e.name.c_str(), e.value.c_str());
+    }
+    printDiagnostics();
+    engine::shutdown();
     return 0;
 }

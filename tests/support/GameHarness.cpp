@@ -1,0 +1,165 @@
+#include "support/GameHarness.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/RandomDevice.h"
+#include "platform/JavaPart.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#ifndef MAHJONG_BUILT_ASSETS
+#define MAHJONG_BUILT_ASSETS ""
+#endif
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mahjong-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    return pattern;
+}
+
+engine::Node* findDeepBelow(engine::Node* node, const std::string& name) {
+    for (const auto& child : node->getChildren()) {
+        if (child->getName() == name) {
+            return child.get();
+        }
+        if (engine::Node* found = findDeepBelow(child.get(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(const Options& options) : tempDir_(makeTempDir()) {
+    storePath_ = tempDir_ + "/store.sqlite";
+    engine::Diagnostics::clear();
+    engine::Clock::useFixed(options.startMillis);
+    engine::RandomDevice::seed(options.seed);
+    std::srand(options.seed);
+    java_ = std::make_shared<platform::DesktopJavaPart>();
+    platform::setCurrentJavaPart(java_);
+    engine::boot({assetRoot(), storePath_});
+    if (options.runEmptyScene) {
+        engine::Director::getInstance().runWithScene(engine::Scene::create());
+    }
+}
+
+GameHarness::~GameHarness() {
+    engine::shutdown();
+    platform::setCurrentJavaPart(nullptr);
+    engine::Clock::useSystem();
+    engine::RandomDevice::useSystem();
+    std::error_code ignored;
+    std::filesystem::remove_all(tempDir_, ignored);
+}
+
+std::string GameHarness::assetRoot() {
+    return MAHJONG_BUILT_ASSETS;
+}
+
+void GameHarness::stepSeconds(double seconds) {
+    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+}
+
+void GameHarness::stepFrames(int frames) {
+    auto& director = engine::Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        director.step(kFrame);
+    }
+}
+
+void GameHarness::setDateTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    engine::Clock::useFixed(static_cast<std::int64_t>(timegm(&t)) * 1000);
+}
+
+void GameHarness::advanceClock(double seconds) {
+    engine::Clock::advance(seconds);
+}
+
+engine::Scene* GameHarness::runningScene() const {
+    return engine::Director::getInstance().getRunningScene();
+}
+
+engine::Node* GameHarness::find(const std::string& path) const {
+    engine::Scene* scene = runningScene();
+    return scene ? scene->findPath(path) : nullptr;
+}
+
+engine::Node* GameHarness::findDeep(const std::string& name) const {
+    engine::Scene* scene = runningScene();
+    return scene ? findDeepBelow(scene, name) : nullptr;
+}
+
+bool GameHarness::tap(engine::Node* node) {
+    if (!node) {
+        return false;
+    }
+    const engine::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+    return true;
+}
+
+void GameHarness::tapAt(engine::Vec2 point) {
+    auto& director = engine::Director::getInstance();
+    const int id = nextTouchId_++;
+    director.dispatchTouch(engine::TouchPhase::Began, id, point);
+    director.dispatchTouch(engine::TouchPhase::Ended, id, point);
+}
+
+engine::KeyValueStore& GameHarness::store() const {
+    return engine::KeyValueStore::instance();
+}
+
+int GameHarness::storedInt(const std::string& key, int def) const {
+    return store().getInt(key, def);
+}
+
+std::string GameHarness::storedString(const std::string& key, const std::string& def) const {
+    return store().getString(key, def);
+}
+
+void GameHarness::reopenStore() {
+    engine::KeyValueStore::closeInstance();
+    engine::KeyValueStore::openInstance(storePath_);
+}
+
+std::vector<std::string> GameHarness::soundsPlayed() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : engine::AudioEngine::log()) {
+        if (entry.kind == "effect") {
+            paths.push_back(entry.path);
+        }
+    }
+    return paths;
+}
+
+std::vector<std::string> GameHarness::missingResources() const {
+    return engine::Diagnostics::missingResources();
+}
+
+std::vector<engine::Diagnostic> GameHarness::diagnostics() const {
+    return engine::Diagnostics::all();
+}

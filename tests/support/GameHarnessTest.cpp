@@ -1,0 +1,63 @@
+#include "support/GameHarness.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Node.h"
+#include "platform/JavaPart.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(GameHarnessTest, ClockStartsFixedAndFollowsTheSteps) {
+    GameHarness h;
+    EXPECT_EQ(engine::Clock::wallMillis(), GameHarness::kDefaultStartMillis);
+    h.stepSeconds(1.5);
+    EXPECT_EQ(engine::Clock::wallMillis(), GameHarness::kDefaultStartMillis + 1500);
+    h.setDateTime(2027, 3, 1, 23, 59, 30);
+    const std::tm t = engine::Clock::localTime();
+    EXPECT_EQ(t.tm_mon, 2);
+    EXPECT_EQ(t.tm_hour, 23);
+    EXPECT_EQ(t.tm_sec, 30);
+}
+
+TEST(GameHarnessTest, StoreIsFreshPerHarnessAndSurvivesAReopen) {
+    std::string dir;
+    {
+        GameHarness h;
+        dir = h.tempDir();
+        EXPECT_EQ(h.storedInt("goldCount", -1), -1);
+        h.store().setInt("goldCount", 250);
+        h.reopenStore();
+        EXPECT_EQ(h.storedInt("goldCount"), 250);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir)); // the temporary folder goes with the harness
+    GameHarness fresh;
+    EXPECT_EQ(fresh.storedInt("goldCount", -1), -1);
+}
+
+TEST(GameHarnessTest, RecordsJavaMessagesEventsAndFindsNodes) {
+    GameHarness h;
+    platform::currentJavaPart()->sendMessage(201);
+    platform::currentJavaPart()->logEvent("a_game_start", "1");
+    EXPECT_EQ(h.messages(), (std::vector<int>{201}));
+    ASSERT_EQ(h.events().size(), 1u);
+    EXPECT_EQ(h.events()[0].name, "a_game_start");
+
+    auto outer = engine::Node::create();
+    auto inner = engine::Node::create();
+    outer->addChild(inner, 0, "inner");
+    h.runningScene()->addChild(outer, 0, "outer");
+    EXPECT_EQ(h.find("outer/inner"), inner.get());
+    EXPECT_EQ(h.findDeep("inner"), inner.get());
+    EXPECT_EQ(h.find("outer/none"), nullptr);
+    EXPECT_FALSE(h.tap(nullptr));
+}
+
+TEST(GameHarnessTest, MissingSoundIsRecordedAsMissing) {
+    GameHarness h;
+    EXPECT_EQ(engine::AudioEngine::playEffect("wonderful/no_such_sound.ogg"), -1);
+    const auto missing = h.missingResources();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "wonderful/no_such_sound.ogg"),
+              missing.end());
+}

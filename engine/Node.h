@@ -45,7 +45,7 @@ public:
     // --- tree ----------------------------------------------------------------------------------
     /// Adds a child at local z 0 (after its equals). A child that has a parent is ignored.
     void addChild(const Ptr& child);
-    void addChild(const Ptr& child, int localZ);
+    virtual void addChild(const Ptr& child, int localZ);
     void addChild(const Ptr& child, int localZ, int tag);
     void addChild(const Ptr& child, int localZ, const std::string& name);
     /// The parent, or null.
@@ -54,9 +54,9 @@ public:
     const std::vector<Ptr>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     /// The first direct child with this name, or null.
-    Node* getChildByName(std::string_view name) const;
+    virtual Node* getChildByName(std::string_view name) const;
     /// The first direct child with this tag, or null.
-    Node* getChildByTag(int tag) const;
+    virtual Node* getChildByTag(int tag) const;
     /// Follows a chain of direct-child names; null as soon as one is missing.
     Node* findPath(std::initializer_list<std::string_view> names) const;
     /// Follows a "a/b/c" chain of direct-child names; null as soon as one is missing.
@@ -65,10 +65,10 @@ public:
         return dynamic_cast<T*>(getChildByName(name));
     }
     /// Removes a child; with cleanup its subtree's actions, schedules, listeners and observers go.
-    void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByName(std::string_view name, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
     /// Leaves the parent (safe from inside the node's own action or handler, and twice).
     void removeFromParent(bool cleanup = true);
     /// Moves the node under another parent, keeping its actions and schedules.

@@ -1,0 +1,739 @@
+#include "EngineFixture.h"
+
+#include "engine/Actions.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+/// A node with a percentage, as the progress widgets have.
+class PercentNode : public Node, public PercentageTarget {
+public:
+    static std::shared_ptr<PercentNode> create() { return std::make_shared<PercentNode>(); }
+    float getPercentage() const override { return percent_; }
+    void setPercentage(float p) override { percent_ = p; }
+
+private:
+    float percent_ = 20.0f;
+};
+
+/// Everything an action may change, compared exactly.
+struct State {
+    Vec3 position;
+    Vec2 scale;
+    Vec3 rotation;
+    std::uint8_t opacity = 0;
+    Color3B color;
+    bool visible = false;
+    float percent = 0.0f;
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(const PercentNode& n) {
+    return {n.getPosition3D(), {n.getScaleX(), n.getScaleY()},
+            n.getRotation3D(), n.getOpacity(),
+            n.getColor(),      n.isVisible(),
+            n.getPercentage()};
+}
+
+std::ostream& operator<<(std::ostream& os, const State& s) {
+    return os << "pos(" << s.position.x << "," << s.position.y << "," << s.position.z << ") scale("
+              << s.scale.x << "," << s.scale.y << ") rot(" << s.rotation.x << "," << s.rotation.y
+              << "," << s.rotation.z << ") opacity " << int(s.opacity) << " colour("
+              << int(s.color.r) << "," << int(s.color.g) << "," << int(s.color.b) << ") visible "
+              << s.visible << " percent " << s.percent;
+}
+
+// The start every end-value case runs from.
+constexpr Vec3 kStartPos{10.0f, 20.0f, 5.0f};
+constexpr Vec3 kStartRot{10.0f, 20.0f, 30.0f};
+constexpr Color3B kStartColor{100, 150, 200};
+
+State startState() {
+    return {kStartPos, {2.0f, 3.0f}, kStartRot, 100, kStartColor, true, 20.0f};
+}
+
+void applyStart(PercentNode& n) {
+    n.setPosition3D(kStartPos);
+    n.setScale(2.0f, 3.0f);
+    n.setRotation3D(kStartRot);
+    n.setOpacity(100);
+    n.setColor(kStartColor);
+    n.setVisible(true);
+    n.setPercentage(20.0f);
+}
+
+using Factory = std::function<std::shared_ptr<Action>(PercentNode&)>;
+using Expect = std::function<void(State&)>;
+
+struct EndCase {
+    const char* name;
+    int frames; // at 60 steps a second, the step on which the action ends
+    Factory make;
+    Expect expect; // turns the start state into the expected end state
+};
+
+std::vector<EndCase> endCases() {
+    const Vec2 c1{40.0f, 300.0f};
+    const Vec2 c2{-105.0f, -34.0f};
+    return {
+        {"DelayTime", 30, [](auto&) { return DelayTime::create(0.5f); }, [](State&) {}},
+        {"MoveBy2D", 30,
+         [](auto&) {
+             return MoveBy::create(0.5f, Vec2{3.3f, -7.1f});
+         },
+         [](State& s) {
+             s.position.x += 3.3f;
+             s.position.y += -7.1f;
+         }},
+        {"MoveTo2DKeepsZ", 42,
+         [](auto&) {
+             return MoveTo::create(0.7f, Vec2{0.3f, 0.1f});
+         },
+         [](State& s) {
+             s.position = {0.3f, 0.1f, 5.0f};
+         }},
+        {"MoveBy3D", 30,
+         [](auto&) {
+             return MoveBy::create(0.5f, Vec3{1.0f, 2.0f, -300.0f});
+         },
+         [](State& s) {
+             s.position = kStartPos + Vec3{1.0f, 2.0f, -300.0f};
+         }},
+        {"MoveTo3D", 90,
+         [](auto&) {
+             return MoveTo::create(1.5f, Vec3{0.1f, 0.2f, -0.3f});
+         },
+         [](State& s) {
+             s.position = {0.1f, 0.2f, -0.3f};
+         }},
+        {"ScaleByUniform", 30, [](auto&) { return ScaleBy::create(0.5f, 1.5f); },
+         [](State& s) {
+             s.scale = {3.0f, 4.5f};
+         }},
+        {"ScaleByXY", 30, [](auto&) { return ScaleBy::create(0.5f, 0.5f, 2.0f); },
+         [](State& s) {
+             s.scale = {1.0f, 6.0f};
+         }},
+        {"ScaleToUniformNegative", 6, [](auto&) { return ScaleTo::create(0.1f, -1.0f); },
+         [](State& s) {
+             s.scale = {-1.0f, -1.0f};
+         }},
+        {"ScaleToXY", 42, [](auto&) { return ScaleTo::create(0.7f, 1.627f, 2.056f); },
+         [](State& s) {
+             s.scale = {1.627f, 2.056f};
+         }},
+        {"RotateBy2DKeepsExtraTurns", 60, [](auto&) { return RotateBy::create(1.0f, 720.0f); },
+         [](State& s) { s.rotation.z = 750.0f; }},
+        {"RotateTo2DLiteral", 12, [](auto&) { return RotateTo::create(0.2f, -350.0f); },
+         [](State& s) { s.rotation.z = -350.0f; }},
+        {"RotateTo3DLiteral", 84,
+         [](auto&) {
+             return RotateTo::create(1.4f, Vec3{2160.0f, 1440.0f, 1440.1f});
+         },
+         [](State& s) {
+             s.rotation = {2160.0f, 1440.0f, 1440.1f};
+         }},
+        {"RotateBy3D", 30,
+         [](auto&) {
+             return RotateBy::create(0.5f, Vec3{0.0f, -10.0f, 0.0f});
+         },
+         [](State& s) { s.rotation.y = 10.0f; }},
+        {"FadeIn", 30, [](auto&) { return FadeIn::create(0.5f); },
+         [](State& s) { s.opacity = 255; }},
+        {"FadeOut", 48, [](auto&) { return FadeOut::create(0.8f); },
+         [](State& s) { s.opacity = 0; }},
+        {"FadeOutOfNoDuration", 1, [](auto&) { return FadeOut::create(0.0f); },
+         [](State& s) { s.opacity = 0; }},
+        {"FadeTo", 50, [](auto&) { return FadeTo::create(0.8333333f, 128); },
+         [](State& s) { s.opacity = 128; }},
+        {"TintTo", 12, [](auto&) { return TintTo::create(0.2f, 180, 180, 180); },
+         [](State& s) {
+             s.color = {180, 180, 180};
+         }},
+        {"TintByClampsEachChannel", 30, [](auto&) { return TintBy::create(0.5f, 100, -200, 10); },
+         [](State& s) {
+             s.color = {200, 0, 210};
+         }},
+        {"JumpByInPlace", 36, [](auto&) { return JumpBy::create(0.6f, Vec2{}, 150.0f, 1); },
+         [](State&) {}},
+        {"JumpTo", 46,
+         [](auto&) {
+             return JumpTo::create(0.76666665f, Vec2{300.0f, -40.3f}, 80.0f, 2);
+         },
+         [](State& s) {
+             s.position = {300.0f, -40.3f, 5.0f};
+         }},
+        {"BezierTo", 36,
+         [=](auto&) {
+             return BezierTo::create(0.6f, c1, c2, {-105.0f, -134.1f});
+         },
+         [](State& s) {
+             s.position = {-105.0f, -134.1f, 5.0f};
+         }},
+        {"BezierBy", 60,
+         [=](auto&) {
+             return BezierBy::create(1.0f, c1, c2, {7.5f, -3.25f});
+         },
+         [](State& s) {
+             s.position.x += 7.5f;
+             s.position.y += -3.25f;
+         }},
+        {"ProgressTo", 12, [](auto&) { return ProgressTo::create(0.2f, 66.7f); },
+         [](State& s) { s.percent = 66.7f; }},
+        {"ProgressFromTo", 60, [](auto&) { return ProgressFromTo::create(1.0f, 100.0f, 0.3f); },
+         [](State& s) { s.percent = 0.3f; }},
+        {"ActionFloat", 30,
+         [](PercentNode& n) {
+             return ActionFloat::create(0.5f, 10.0f, 90.1f, [&n](float v) { n.setPercentage(v); });
+         },
+         [](State& s) { s.percent = 90.1f; }},
+        {"Show", 1,
+         [](PercentNode& n) {
+             n.setVisible(false);
+             return Show::create();
+         },
+         [](State&) {}},
+        {"Hide", 1, [](auto&) { return Hide::create(); }, [](State& s) { s.visible = false; }},
+        {"ToggleVisibility", 1, [](auto&) { return ToggleVisibility::create(); },
+         [](State& s) { s.visible = false; }},
+        {"Place", 1,
+         [](auto&) {
+             return Place::create({-5.5f, 0.1f});
+         },
+         [](State& s) {
+             s.position = {-5.5f, 0.1f, 5.0f};
+         }},
+        {"SequenceOfKinds", 66,
+         [](auto&) {
+             return Sequence::create(MoveTo::create(0.3f, Vec2{0.7f, 0.9f}), Hide::create(),
+                                     ScaleTo::create(0.5f, 0.9f), Show::create(),
+                                     FadeTo::create(0.3f, 7));
+         },
+         [](State& s) {
+             s.position = {0.7f, 0.9f, 5.0f};
+             s.scale = {0.9f, 0.9f};
+             s.opacity = 7;
+         }},
+        {"SpawnTakesTheLongest", 60,
+         [](auto&) {
+             return Spawn::create(MoveTo::create(0.5f, Vec2{0.1f, 0.2f}),
+                                  RotateBy::create(1.0f, 45.5f), FadeOut::create(0.0f));
+         },
+         [](State& s) {
+             s.position = {0.1f, 0.2f, 5.0f};
+             s.rotation.z = 75.5f;
+             s.opacity = 0;
+         }},
+        {"RepeatAddsUp", 60,
+         [](auto&) {
+             return Repeat::create(MoveBy::create(0.25f, Vec2{10.0f, 0.0f}), 4);
+         },
+         [](State& s) { s.position.x = 50.0f; }},
+        {"EaseOfSequence", 60,
+         [](auto&) {
+             return EaseCubicActionInOut::create(Sequence::create(
+                 MoveTo::create(0.5f, Vec2{0.3f, 0.3f}), MoveTo::create(0.5f, Vec2{0.7f, 0.1f})));
+         },
+         [](State& s) {
+             s.position = {0.7f, 0.1f, 5.0f};
+         }},
+        {"NestedEasesOvershooting", 60,
+         [](auto&) {
+             return EaseBackOut::create(
+                 EaseElasticIn::create(MoveTo::create(1.0f, Vec2{0.3f, -0.3f})));
+         },
+         [](State& s) {
+             s.position = {0.3f, -0.3f, 5.0f};
+         }},
+        {"SpeedDoubles", 30,
+         [](auto&) { return Speed::create(ScaleTo::create(1.0f, 0.35f), 2.0f); },
+         [](State& s) {
+             s.scale = {0.35f, 0.35f};
+         }},
+    };
+}
+
+class ActionsTest : public EngineTest {
+protected:
+    std::shared_ptr<PercentNode> addNode() {
+        auto n = PercentNode::create();
+        scene->addChild(n);
+        return n;
+    }
+    static void step(float dt) { Director::getInstance().step(dt); }
+};
+
+} // namespace
+
+TEST_F(ActionsTest, EndsExactlyOnItsEndValuesAtSixtyStepsAndInOneLargeStep) {
+    for (const auto& c : endCases()) {
+        State expected = startState();
+        c.expect(expected);
+
+        auto framed = addNode();
+        applyStart(*framed);
+        framed->runAction(c.make(*framed));
+        steps(c.frames - 1);
+        EXPECT_EQ(framed->getNumberOfRunningActions(), 1u) << c.name << " ended early";
+        steps(1);
+        EXPECT_EQ(framed->getNumberOfRunningActions(), 0u) << c.name << " did not end";
+        EXPECT_EQ(stateOf(*framed), expected) << c.name << " at 60 steps a second";
+
+        auto once = addNode();
+        applyStart(*once);
+        once->runAction(c.make(*once));
+        step(5.0f);
+        EXPECT_EQ(once->getNumberOfRunningActions(), 0u) << c.name;
+        EXPECT_EQ(stateOf(*once), expected) << c.name << " in one step";
+
+        framed->removeFromParent();
+        once->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTest, EasesFollowTheirCurves) {
+    using std::numbers::pi;
+    const double s = 1.70158;
+    const double s2 = s * 1.525;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Action>(std::shared_ptr<FiniteTimeAction>)> wrap;
+        std::function<double(double)> curve;
+    };
+    const auto elasticIn = [](double t, double p) {
+        return -std::pow(2.0, 10.0 * (t - 1.0)) * std::sin((t - 1.0 - p / 4.0) * 2.0 * pi / p);
+    };
+    const auto elasticOut = [](double t, double p) {
+        return std::pow(2.0, -10.0 * t) * std::sin((t - p / 4.0) * 2.0 * pi / p) + 1.0;
+    };
+    const std::vector<Case> cases = {
+        {"In3", [](auto a) { return EaseIn::create(a, 3.0f); }, [](double t) { return t * t * t; }},
+        {"Out2", [](auto a) { return EaseOut::create(a, 2.0f); },
+         [](double t) { return std::sqrt(t); }},
+        {"InOut2", [](auto a) { return EaseInOut::create(a, 2.0f); },
+         [](double t) { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }},
+        {"SineIn", [](auto a) { return EaseSineIn::create(a); },
+         [](double t) { return 1 - std::cos(t * pi / 2); }},
+        {"SineOut", [](auto a) { return EaseSineOut::create(a); },
+         [](double t) { return std::sin(t * pi / 2); }},
+        {"SineInOut", [](auto a) { return EaseSineInOut::create(a); },
+         [](double t) { return (1 - std::cos(t * pi)) / 2; }},
+        {"SineOutTwice", [](auto a) { return EaseSineOut::create(EaseSineOut::create(a)); },
+         [](double t) { return std::sin(std::sin(t * pi / 2) * pi / 2); }},
+        {"CubicIn", [](auto a) { return EaseCubicActionIn::create(a); },
+         [](double t) { return t * t * t; }},
+        {"CubicOut", [](auto a) { return EaseCubicActionOut::create(a); },
+         [](double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }},
+        {"CubicInOut", [](auto a) { return EaseCubicActionInOut::create(a); },
+         [](double t) { return t < 0.5 ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t); }},
+        {"BackIn", [](auto a) { return EaseBackIn::create(a); },
+         [=](double t) { return t * t * ((s + 1) * t - s); }},
+        {"BackOut", [](auto a) { return EaseBackOut::create(a); },
+         [=](double t) { return 1 - (1 - t) * (1 - t) * ((s + 1) * (1 - t) - s); }},
+        {"BackInOut", [](auto a) { return EaseBackInOut::create(a); },
+         [=](double t) {
+             const double u = t < 0.5 ? 2 * t : 2 - 2 * t;
+             const double half = u * u * ((s2 + 1) * u - s2) / 2;
+             return t < 0.5 ? half : 1 - half;
+         }},
+        {"ElasticIn", [](auto a) { return EaseElasticIn::create(a); },
+         [=](double t) { return elasticIn(t, 0.3); }},
+        {"ElasticOutPeriod", [](auto a) { return EaseElasticOut::create(a, 0.4f); },
+         [=](double t) { return elasticOut(t, 0.4); }},
+        {"ElasticInOut", [](auto a) { return EaseElasticInOut::create(a); },
+         [=](double t) {
+             return t < 0.5 ? elasticIn(2 * t, 0.45) / 2 : (elasticOut(2 * t - 1, 0.45) + 1) / 2;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            auto node = addNode();
+            node->runAction(c.wrap(MoveTo::create(1.0f, Vec2{100.0f, 0.0f})));
+            step(static_cast<float>(t));
+            // Both ends map to themselves, whatever the curve.
+            const double expected = t == 0.0 || t == 1.0 ? 100.0 * t : 100.0 * c.curve(t);
+            EXPECT_NEAR(node->getPositionX(), expected, 1e-3) << c.name << " t=" << t;
+            node->removeFromParent();
+        }
+    }
+}
+
+TEST_F(ActionsTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
+    auto node = addNode();
+    std::vector<Vec2> seen;
+    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2{100.0f, 0.0f}),
+                                     CallFunc::create([&] { seen.push_back(node->getPosition()); }),
+                                     MoveBy::create(0.5f, Vec2{0.0f, 100.0f})));
+    step(0.7f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (Vec2{100.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+    EXPECT_NEAR(node->getPositionY(), 40.0f, 1e-3);
+    step(0.3f);
+    EXPECT_EQ(node->getPosition(), (Vec2{100.0f, 100.0f}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(ActionsTest, OneLargeStepFiresEveryCallbackInOrderAtItsPlace) {
+    auto node = addNode();
+    std::vector<std::string> log;
+    const auto mark = [&](const char* what) {
+        return CallFunc::create([&log, &node, what] {
+            log.push_back(std::string(what) + "@" + std::to_string(int(node->getPositionX())));
+        });
+    };
+    node->runAction(Sequence::create(
+        mark("a"), MoveBy::create(0.5f, Vec2{10.0f, 0.0f}), mark("b"), DelayTime::create(0.2f),
+        Spawn::create(mark("c"), MoveBy::create(0.1f, Vec2{5.0f, 0.0f})), mark("d"),
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2{1.0f, 0.0f}), mark("r")), 2)));
+    step(100.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@10", "c@10", "d@15", "r@16", "r@17"}));
+}
+
+TEST_F(ActionsTest, InstantsInsideSequencesFireOnTheStepThatReachesTheirTime) {
+    struct Case {
+        float delay;
+        int frame; // 1-based step at 60 steps a second
+    };
+    for (const Case c :
+         {Case{0.0f, 1}, Case{0.25f, 15}, Case{0.5f, 30}, Case{1.0f / 3.0f, 20}, Case{1.0f, 60}}) {
+        auto node = addNode();
+        int firedAt = 0;
+        int frame = 0;
+        node->runAction(Sequence::create(DelayTime::create(c.delay),
+                                         CallFunc::create([&] { firedAt = frame; })));
+        while (frame < 70 && firedAt == 0) {
+            ++frame;
+            step(1.0f / 60.0f);
+        }
+        EXPECT_EQ(firedAt, c.frame) << "delay " << c.delay;
+        node->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTest, RepeatRunsItsCountAtAnyStepSize) {
+    for (float dt : {1.0f / 60.0f, 0.05f, 0.35f, 10.0f}) {
+        auto node = addNode();
+        int count = 0;
+        node->runAction(Repeat::create(
+            Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })), 5));
+        for (int i = 0; i < 60 && node->getNumberOfRunningActions() > 0; ++i) {
+            step(dt);
+        }
+        EXPECT_EQ(count, 5) << "dt " << dt;
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        node->removeFromParent();
+    }
+    auto node = addNode();
+    int count = 0;
+    node->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })), 5));
+    steps(18);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(ActionsTest, RepeatForeverCarriesLeftoverAcrossLoops) {
+    auto node = addNode();
+    int loops = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { ++loops; }))));
+    step(1.0f);
+    EXPECT_EQ(loops, 3);
+    // 0.1 s was left over from the first step; 0.2 s more completes the fourth loop.
+    step(0.2f);
+    EXPECT_EQ(loops, 4);
+    steps(180);
+    EXPECT_EQ(loops, 14);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+
+    auto mover = addNode();
+    mover->runAction(RepeatForever::create(Sequence::create(
+        MoveBy::create(0.5f, Vec2{10.0f, 0.0f}), MoveBy::create(0.5f, Vec2{-10.0f, 0.0f}))));
+    step(2.25f);
+    EXPECT_NEAR(mover->getPositionX(), 5.0f, 1e-4);
+}
+
+TEST_F(ActionsTest, RepeatForeverOfNoDurationRunsOncePerStep) {
+    auto node = addNode();
+    int calls = 0;
+    node->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
+    steps(3);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ActionsTest, SpawnRunsTogetherForTheLongestDuration) {
+    auto node = addNode();
+    int calls = 0;
+    auto spawn = Spawn::create(MoveTo::create(1.0f, Vec2{100.0f, 0.0f}), FadeTo::create(0.5f, 0),
+                               CallFunc::create([&] { ++calls; }));
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 1.0f);
+    node->runAction(spawn);
+    step(0.5f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
+    EXPECT_EQ(node->getOpacity(), 0);
+    node->setOpacity(77); // a finished part no longer writes
+    step(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+    EXPECT_EQ(node->getOpacity(), 77);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, ContainersRerunFromTheStartWhenTheSameInstanceRunsAgain) {
+    auto node = addNode();
+    int calls = 0;
+    auto seq = Sequence::create(MoveBy::create(0.5f, Vec2{10.0f, 0.0f}),
+                                CallFunc::create([&] { ++calls; }));
+    auto rep = Repeat::create(ScaleBy::create(0.25f, 2.0f), 2);
+    auto spawn = Spawn::create(RotateBy::create(0.5f, 10.0f), FadeOut::create(0.25f));
+    for (int run = 1; run <= 2; ++run) {
+        node->setOpacity(255);
+        node->runAction(seq);
+        node->runAction(rep);
+        node->runAction(spawn);
+        steps(30);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "run " << run;
+        EXPECT_EQ(node->getPositionX(), 10.0f * run);
+        EXPECT_EQ(calls, run);
+        EXPECT_EQ(node->getScale(), run == 1 ? 4.0f : 16.0f);
+        EXPECT_EQ(node->getRotation(), 10.0f * run);
+        EXPECT_EQ(node->getOpacity(), 0);
+    }
+    // Stopped half way, it starts over too.
+    node->runAction(seq);
+    steps(15);
+    node->stopAllActions();
+    node->runAction(seq);
+    steps(30);
+    EXPECT_EQ(node->getPositionX(), 35.0f);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ActionsTest, RemoveSelfInsideItsOwnSequenceIsSafeAndEndsTheNodesActions) {
+    std::weak_ptr<Node> watch;
+    bool after = false;
+    bool cleaned = false;
+    {
+        auto node = addNode();
+        watch = node;
+        node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                         CallFunc::create([&] { after = true; })));
+        node->runAction(
+            Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { cleaned = true; })));
+    }
+    steps(6);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_FALSE(after);
+    steps(12);
+    EXPECT_FALSE(cleaned);
+}
+
+TEST_F(ActionsTest, RemovingAnAlreadyRemovedNodeDoesNothing) {
+    auto parent = Node::create();
+    scene->addChild(parent);
+    auto node = Node::create();
+    parent->addChild(node);
+    std::weak_ptr<Node> watch = node;
+    bool after = false;
+    // The callback takes the node out without cleanup, so its sequence goes on and removes
+    // it again.
+    node->runAction(Sequence::create(
+        CallFunc::create([&] { watch.lock()->removeFromParent(false); }), RemoveSelf::create(),
+        RemoveSelf::create(false), CallFunc::create([&] { after = true; })));
+    node.reset();
+    steps(1);
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionsTest, StopFromInsideACallbackEndsTheContainer) {
+    auto inSequence = addNode();
+    auto inSpawn = addNode();
+    auto inLoop = addNode();
+    bool spawnSibling = false;
+    int loops = 0;
+    inSequence->runAction(Sequence::create(CallFunc::create([&] { inSequence->stopAllActions(); }),
+                                           MoveBy::create(0.5f, Vec2{10.0f, 0.0f})));
+    inSpawn->runAction(Spawn::create(CallFunc::create([&] { inSpawn->stopAllActions(); }),
+                                     CallFunc::create([&] { spawnSibling = true; })));
+    inLoop->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                   ++loops;
+                                                   inLoop->stopAllActions();
+                                               }))));
+    step(1.0f);
+    EXPECT_EQ(inSequence->getPositionX(), 0.0f);
+    EXPECT_FALSE(spawnSibling);
+    EXPECT_EQ(loops, 1);
+    for (const auto& n : {inSequence, inSpawn, inLoop}) {
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(ActionsTest, PositionActionsRunningTogetherAddUp) {
+    auto node = addNode();
+    node->runAction(Spawn::create(MoveTo::create(1.0f, Vec2{100.0f, 0.0f}),
+                                  JumpBy::create(1.0f, Vec2{}, 40.0f, 1)));
+    step(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 40.0f);
+    step(0.5f);
+    EXPECT_EQ(node->getPosition(), (Vec2{100.0f, 0.0f}));
+
+    // A move by the game meanwhile shifts the rest of the way.
+    auto moved = addNode();
+    moved->runAction(BezierBy::create(1.0f, Vec2{0.0f, 10.0f}, Vec2{10.0f, 10.0f}, {10.0f, 0.0f}));
+    step(0.5f);
+    moved->setPosition(moved->getPosition() + Vec2{0.0f, 100.0f});
+    step(0.5f);
+    EXPECT_EQ(moved->getPosition(), (Vec2{10.0f, 100.0f}));
+}
+
+TEST_F(ActionsTest, CloneRunsIndependentlyOnASecondNode) {
+    auto a = addNode();
+    auto b = addNode();
+    b->setPosition(100.0f, 0.0f);
+    int calls = 0;
+    auto seq = Sequence::create(MoveBy::create(0.5f, Vec2{10.0f, 0.0f}),
+                                CallFunc::create([&] { ++calls; }));
+    a->runAction(seq);
+    auto copy = seq->clone();
+    EXPECT_EQ(copy->getTarget(), nullptr);
+    step(0.25f);
+    b->runAction(copy);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 10.0f);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 105.0f);
+    EXPECT_EQ(calls, 1);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 110.0f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ActionsTest, StopOneByTagAllByTagAndAll) {
+    auto node = addNode();
+    const auto mover = [&](float dx, int tag) {
+        auto m = MoveBy::create(1.0f, Vec2{dx, 0.0f});
+        m->setTag(tag);
+        return node->runAction(m);
+    };
+    mover(1.0f, 1);
+    mover(10.0f, 2);
+    mover(100.0f, 2);
+    mover(1000.0f, 3);
+    node->stopActionByTag(2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1101.0f);
+
+    node->setPositionX(0.0f);
+    mover(1.0f, 1);
+    mover(10.0f, 2);
+    mover(100.0f, 2);
+    Action* last = mover(1000.0f, 3);
+    node->stopAllActionsByTag(2);
+    EXPECT_EQ(node->getActionByTag(2), nullptr);
+    ASSERT_NE(node->getActionByTag(1), nullptr);
+    node->stopAction(last);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1.0f);
+
+    mover(1.0f, 1);
+    mover(10.0f, 2);
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1.0f);
+}
+
+TEST_F(ActionsTest, ActionsOfANodeOutsideTheRunningSceneWaitUntilItEnters) {
+    auto node = PercentNode::create();
+    node->runAction(MoveBy::create(1.0f, Vec2{100.0f, 0.0f}));
+    step(2.0f);
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    scene->addChild(node);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 25.0f);
+    // Taken out without cleanup it pauses, and goes on once it is back.
+    node->removeFromParent(false);
+    step(2.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 25.0f);
+    scene->addChild(node);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
+}
+
+TEST_F(ActionsTest, SpeedScalesTheRateAndCanChangeWhileRunning) {
+    auto node = addNode();
+    auto fast = Speed::create(MoveBy::create(1.0f, Vec2{100.0f, 0.0f}), 2.0f);
+    node->runAction(fast);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
+    fast->setSpeed(0.5f);
+    step(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 75.0f);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    auto spinner = addNode();
+    spinner->runAction(Speed::create(RepeatForever::create(RotateBy::create(1.0f, 360.0f)), 3.0f));
+    step(0.5f);
+    EXPECT_NEAR(spinner->getRotation(), 540.0f, 1e-3);
+}
+
+TEST_F(ActionsTest, TargetedActionMovesTheOtherNodeOnTheRunnersClock) {
+    auto runner = addNode();
+    auto other = addNode();
+    bool done = false;
+    runner->runAction(
+        Sequence::create(TargetedAction::create(other, MoveBy::create(0.5f, Vec2{10.0f, 0.0f})),
+                         CallFunc::create([&] { done = true; })));
+    step(0.25f);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 5.0f);
+    EXPECT_EQ(runner->getPositionX(), 0.0f);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.0f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(ActionsTest, ProgressStartsFromTheTargetsPercentageAndIgnoresOtherNodes) {
+    auto bar = addNode();
+    bar->setPercentage(20.0f);
+    bar->runAction(ProgressTo::create(0.5f, 80.0f));
+    step(0.25f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50.0f);
+
+    auto plain = Node::create();
+    scene->addChild(plain);
+    plain->runAction(ProgressFromTo::create(0.5f, 0.0f, 100.0f));
+    step(1.0f);
+    EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, FactoriesOfNullActionsGiveNull) {
+    EXPECT_EQ(Repeat::create(nullptr, 3), nullptr);
+    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+    EXPECT_EQ(Speed::create(nullptr, 2.0f), nullptr);
+    EXPECT_EQ(EaseSineOut::create(nullptr), nullptr);
+    EXPECT_EQ(TargetedAction::create(nullptr, DelayTime::create(1.0f)), nullptr);
+    auto seq = Sequence::create(Sequence::Actions{nullptr, DelayTime::create(0.5f), nullptr});
+    EXPECT_FLOAT_EQ(seq->getDuration(), 0.5f);
+    auto node = addNode();
+    node->runAction(seq);
+    steps(30);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}

@@ -256,7 +256,8 @@ void ScrollView::stepAutoScroll(float dt) {
 // [SECTION] ScrollView: touches and drags
 
 bool ScrollView::clipsTouchAt(Vec2 world) const {
-    return Layout::clipsTouchAt(world);
+    // Content outside the view never hears touches, whatever the drawing's clipping flag says.
+    return !hitTest(world);
 }
 
 void ScrollView::dragPhase(TouchPhase phase, const Touch& touch) {
@@ -278,7 +279,9 @@ void ScrollView::dragPhase(TouchPhase phase, const Touch& touch) {
         return;
     }
     if (!dragging_) {
-        if (touch.location.distance(touch.startLocation) <= kDragThreshold) {
+        // A view that cannot scroll leaves presses on its content alone.
+        if (direction_ == ScrollDirection::None ||
+            touch.location.distance(touch.startLocation) <= kDragThreshold) {
             return;
         }
         dragging_ = true;

@@ -49,9 +49,8 @@ Widget::Widget() : listener_(TouchListener::create()) {
     listener_->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
 }
 
-Widget::~Widget() {
-    dispatcher().removeListener(listener_.get());
-}
+// The node's own teardown unbinds the listener.
+Widget::~Widget() = default;
 
 void Widget::onEnter() {
     Node::onEnter();
@@ -122,27 +121,45 @@ void Widget::onTouchCancelled(const Touch& touch) {
 
 // [SECTION] Text, BitmapText
 
-Size measureText(std::string_view utf8, float fontSize) {
+namespace {
+
+/// A text's widest line in font-size units, and its line count (0 for an empty text).
+struct TextExtent {
+    double widest = 0.0;
+    int lines = 0;
+};
+
+TextExtent measureUnits(std::string_view utf8) {
+    TextExtent e;
     if (utf8.empty()) {
-        return {};
+        return e;
     }
-    float widest = 0.0f;
-    float line = 0.0f;
-    int lines = 1;
+    double line = 0.0;
+    e.lines = 1;
     for (unsigned char c : utf8) {
         if (c == '\n') {
-            widest = std::max(widest, line);
-            line = 0.0f;
-            ++lines;
+            e.widest = std::max(e.widest, line);
+            line = 0.0;
+            ++e.lines;
         } else if (c < 0x80) {
-            line += 0.5f * fontSize;
+            line += 0.5;
         } else if ((c & 0xC0) != 0x80) {
             // A lead byte starts one code point; continuation bytes add nothing.
-            line += fontSize;
+            line += 1.0;
         }
     }
-    widest = std::max(widest, line);
-    return {widest, static_cast<float>(lines) * 1.2f * fontSize};
+    e.widest = std::max(e.widest, line);
+    return e;
+}
+
+constexpr double kLineHeightPerSize = 1.2;
+
+} // namespace
+
+Size measureText(std::string_view utf8, float fontSize) {
+    const TextExtent e = measureUnits(utf8);
+    return {static_cast<float>(e.widest * fontSize),
+            static_cast<float>(e.lines * kLineHeightPerSize * fontSize)};
 }
 
 std::shared_ptr<Text> Text::create() {
@@ -199,7 +216,10 @@ void BitmapText::setLineHeight(float height) {
 }
 
 void BitmapText::relayout() {
-    setContentSize(measureText(text_, lineHeight_ / 1.2f));
+    const TextExtent e = measureUnits(text_);
+    const double size = lineHeight_ / kLineHeightPerSize;
+    setContentSize(
+        {static_cast<float>(e.widest * size), static_cast<float>(e.lines * lineHeight_)});
 }
 
 // [SECTION] ImageView, Button, LoadingBar

@@ -284,10 +284,11 @@ enum class ScrollEventType {
     AutoscrollEnded,
 };
 
-/// A clipped view over a larger inner container. Children added to the view go into the
-/// container. Percent: vertical 0 is the top and 100 the bottom; horizontal 0 is the left and 100
-/// the right. A touch on the content that moves more than kDragThreshold becomes a drag of the
-/// view and the content's claim is cancelled.
+/// A clipped view over a larger inner container: touches outside the view reach none of the
+/// content. Children added to the view go into the container (also through a Node pointer).
+/// Percent: vertical 0 is the top and 100 the bottom; horizontal 0 is the left and 100 the right. A
+/// touch on the content that moves more than kDragThreshold becomes a drag of the view and the
+/// content's claim is cancelled.
 class ScrollView : public Layout, public TouchInterceptor {
 public:
     using ScrollCallback = std::function<void(ScrollView*, ScrollEventType)>;

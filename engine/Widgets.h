@@ -300,6 +300,7 @@ public:
 
     // --- children go into the inner container ----------------------------------------------------
     using Node::addChild;
+    using Node::getChildByName;
     void addChild(const Ptr& child, int localZ) override;
     Node* getChildByName(std::string_view name) const override;
     Node* getChildByTag(int tag) const override;

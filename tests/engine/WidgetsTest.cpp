@@ -305,6 +305,7 @@ TEST_F(ScrollViewTest, ChildrenLiveInTheContainer) {
     view->addChild(row, 0, std::string("row"));
     EXPECT_EQ(row->getParent(), view->getInnerContainer());
     EXPECT_EQ(view->getChildByName("row"), row.get());
+    EXPECT_EQ(view->getChildByName<engine::Button>("row"), nullptr);
     engine::Node* asNode = view.get();
     view->setName("list");
     EXPECT_EQ(scene->findPath("list/row"), row.get());

@@ -64,7 +64,9 @@ TEST_F(DirectorTest, FadeReplacementIsDeferredBothTickAndOldSceneGoesAtTheEnd) {
     EXPECT_FALSE(director.isInTransition());
     EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "B:enter", "A:exit", "A:cleanup",
                                              "A:destroyed"}));
+    // The scenes log into a local: end them before it goes.
     second.reset();
+    director.reset();
 }
 
 TEST_F(DirectorTest, TouchesAreIgnoredDuringAFade) {

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/AssetPack.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -12,6 +13,10 @@ void boot(const BootOptions& options) {
     AudioEngine::reset();
     FileUtils::clearSearchPaths();
     FileUtils::setResourceRoot(options.assetRoot);
+    // A tree built without an index has no sheets to register; that is not a fault.
+    if (FileUtils::isFileExist(kAssetPackIndex)) {
+        loadAssetPack();
+    }
     KeyValueStore::openInstance(options.storePath.empty() ? ":memory:" : options.storePath);
 }
 

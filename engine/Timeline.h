@@ -56,6 +56,8 @@ public:
     void gotoFrameAndPlay(int start, bool loop);
     /// Shows frame n and stands there.
     void gotoFrameAndPause(int frame);
+    /// Plays frames start..end once or in a loop, from start (as gotoFrameAndPlay).
+    void play(int start, int end, bool loop) { gotoFrameAndPlay(start, end, loop); }
     /// Plays the range the file names; false (recorded) when it names no such range.
     bool play(const std::string& animationName, bool loop);
     /// Stops the playhead where it is; resume() goes on from there.

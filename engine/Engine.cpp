@@ -13,10 +13,7 @@ void boot(const BootOptions& options) {
     AudioEngine::reset();
     FileUtils::clearSearchPaths();
     FileUtils::setResourceRoot(options.assetRoot);
-    // A tree built without an index has no sheets to register; that is not a fault.
-    if (FileUtils::isFileExist(kAssetPackIndex)) {
-        loadAssetPack();
-    }
+    loadAssetPack();
     KeyValueStore::openInstance(options.storePath.empty() ? ":memory:" : options.storePath);
 }
 

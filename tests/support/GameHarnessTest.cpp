@@ -61,3 +61,9 @@ TEST(GameHarnessTest, MissingSoundIsRecordedAsMissing) {
     EXPECT_NE(std::find(missing.begin(), missing.end(), "wonderful/no_such_sound.ogg"),
               missing.end());
 }
+
+TEST(GameHarnessTest, BootingTheBuiltTreeReportsNothing) {
+    GameHarness h;
+    h.stepSeconds(1.0);
+    EXPECT_TRUE(h.diagnostics().empty());
+}

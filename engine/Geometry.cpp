@@ -1,5 +1,6 @@
 #include "engine/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,6 +22,23 @@ AffineTransform AffineTransform::inverted() const {
     }
     const float inv = 1.0f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+}
+
+} // namespace engine
+
+namespace engine {
+
+Rect AffineTransform::boundsOf(Size size) const {
+    const Vec2 corners[] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                            apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 } // namespace engine

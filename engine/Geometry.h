@@ -96,6 +96,8 @@ struct AffineTransform {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// this applied after other.
     AffineTransform concat(const AffineTransform& other) const;
+    /// The axis-aligned bounds of the rectangle (0, 0, size) once transformed.
+    Rect boundsOf(Size size) const;
     AffineTransform inverted() const;
 };
 

@@ -58,19 +58,8 @@ void RenderTexture::visit(Node* node) {
     if (!drawing_ || !node || !node->isVisible()) {
         return;
     }
-    const Size s = node->getContentSize();
-    const AffineTransform t = node->getNodeToWorldTransform();
-    const Vec2 corners[] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}),
-                            t.apply({s.width, s.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    visits_.push_back(
-        {node->weak_from_this(), node->getName(), Rect{minX, minY, maxX - minX, maxY - minY}});
+    const Rect world = node->getNodeToWorldTransform().boundsOf(node->getContentSize());
+    visits_.push_back({node->weak_from_this(), node->getName(), world});
 }
 
 bool RenderTexture::wasVisited(const Node* node) const {

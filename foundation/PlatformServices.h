@@ -89,3 +89,5 @@ void setTallScreen(int kind);
 bool isTallScreen();
 /// The villa code always takes its first variant.
 bool useVillaFirstVariant();
+/// Interstitial adverts are allowed from level 20 up.
+bool canShowInterstitialAd();

@@ -32,11 +32,11 @@ Rect AffineTransform::boundsOf(Size size) const {
     const Vec2 corners[] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
                             apply({size.width, size.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
+    for (const auto& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }

@@ -1,0 +1,29 @@
+#include "events/dice/LayerDreamDash.h"
+
+#include "foundation/ActivityManager.h"
+#include "foundation/PlatformServices.h"
+
+int LayerDreamDash::endTime = -1;
+
+int LayerDreamDash::getLeftTime() {
+    return eventLeftTime(endTime, "dream_endTime", kRunLength);
+}
+
+void LayerDreamDash::resetData() {
+    const int now = nowSeconds();
+    setStoredInt("m_arrowIndex", 0);
+    setStoredInt("show_reward_times", 0);
+    setStoredInt("dice_index", 1);
+    const std::string roundKey = "dice_level_" + std::to_string(getStoredInt("dice_index", 1));
+    setStoredInt(roundKey, 0);
+    const int stage = getStoredInt(roundKey, 0);
+    setStoredBool("initDeamData", false);
+    setStoredInt("dice_count", 3);
+    setStoredInt("dream_ticket", 0);
+    setStoredInt("collect_money", 0);
+    storeEndTime("dream_endTime", now + kRunLength);
+    setStoredInt("dice_level_old", 0);
+    setStoredBool("showDiceLevelAni", false);
+    setStoredInt("gold_star_" + std::to_string(stage), 0);
+    storeEndTime("giftTime_endTime", now + 600);
+}

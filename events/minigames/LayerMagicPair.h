@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/Node.h"
+
+class LayerMagicPair : public engine::Layer {
+public:
+    static constexpr int kRunLength = 172800;
+    // -1 until first read from "magicpair_run_endtime".
+    static int endTime;
+    static int getLeftTime();
+    static void resetData();
+};

@@ -1,0 +1,16 @@
+#include "events/minigames/LayerWishWheel.h"
+
+#include "foundation/ActivityManager.h"
+#include "foundation/PlatformServices.h"
+
+int LayerWishWheel::endTime = -1;
+
+int LayerWishWheel::getLeftTime() {
+    return eventLeftTime(endTime, "wish_wheel_endtime", kRunLength);
+}
+
+void LayerWishWheel::reset() {
+    setStoredInt("ww_spin_times", 0);
+    setStoredInt("wwreward", 30);
+    setStoredInt("wwt", 10);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Node.h"
+
+class SceneJackpot : public engine::Scene {
+public:
+    static constexpr int kRunLength = 172800;
+    // -1 until first read from "jackpot_endTime".
+    static int endTime;
+    static int getLeftTime();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Node.h"
+
+#include <cstddef>
+
+class LayerMagicalSale : public engine::Layer {
+public:
+    static constexpr std::size_t kConfigCount = 4;
+    static constexpr int kRunLength = 172800;
+    // -1 until first read from "magical_sale_endtime".
+    static int endTime;
+    static int getLeftTime();
+    static void reset();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Node.h"
+
+#include <cstddef>
+
+class LayerTreasureExpress : public engine::Layer {
+public:
+    static constexpr std::size_t kConfigCount = 9;
+    static constexpr int kRunLength = 86400;
+    // -1 until first read from "treasure_express_endtime".
+    static int endTime;
+    static int getLeftTime();
+    static void reset();
+};

@@ -1,0 +1,19 @@
+#include "events/offers/LayerTreasureWheel.h"
+
+#include "engine/KeyValueStore.h"
+#include "foundation/ActivityManager.h"
+#include "foundation/PlatformServices.h"
+
+int LayerTreasureWheel::endTime = -1;
+
+int LayerTreasureWheel::getLeftTime() {
+    return eventLeftTime(endTime, "treasure_wheel_endtime", kRunLength);
+}
+
+void LayerTreasureWheel::reset() {
+    endTime = nowSeconds() + kRunLength;
+    storeEndTime("treasure_wheel_endtime", endTime);
+    setStoredInt("treasure_wheel_bought", 0);
+    engine::KeyValueStore::instance().setString("treasure_wheel_elite", "");
+    setStoredInt("treasure_wheel_bought_times", 0);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Node.h"
+
+class LayerTournament : public engine::Layer {
+public:
+    static constexpr int kRunLength = 172800;
+    // -1 until first read from "tournament_endtime".
+    static int endTime;
+    static int getLeftTime();
+    // True when a new run is due; the scheduler then counts it and calls reset.
+    static bool startIfDue();
+    static void reset();
+};

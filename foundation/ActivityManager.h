@@ -1,0 +1,53 @@
+#pragma once
+
+// The scheduler of the timed events, and the end-time helpers every event module shares.
+
+#include <string>
+#include <vector>
+
+enum EActivitiesType : int {
+    kActivityTournament = 0,
+    kActivityMonkeyRun = 1,
+    kActivityMagicPair = 2,
+    kActivityShellFloors = 3,
+    kActivityMonopoly = 4,
+    kActivityJackpot = 5,
+    kActivityDreamDash = 6,
+    kActivityTreasureWheel = 7,
+    kActivityWishWheel = 8,
+    kActivityTreasureExpress = 9,
+    kActivityMagicalSale = 10,
+    kActivityFlowerSale = 11,
+    kActivityJigsaw = 12,
+    kActivityJourney = 13,
+    kActivityWonderDeals = 14,
+};
+
+inline constexpr int kActivityCount = 15;
+
+// An end time is stored as a double; its integer part (clamped to the int range) is what counts.
+// 0 when the key is missing or holds no number.
+int readStoredEndTime(const std::string& key);
+void storeEndTime(const std::string& key, int endTime);
+// Fills an event's end-time cache from key while it is -1; answers end − now when that lies in
+// 1..runLength, else -1.
+int eventLeftTime(int& endTimeCache, const std::string& key, int runLength);
+
+class ActivityManager {
+public:
+    static void init();
+    static void collectRunning();
+    static void startDueEvents();
+    static int getRunCount(int type);
+    static void countRun(int type);
+    static bool tryStart(int type, int minLevel, int runLength, int cooldown);
+
+    static bool isRunning(int type);
+    static const std::vector<int>& running() { return runningList; }
+    static int min;
+    static int max;
+
+private:
+    static void addRunning(int type);
+    static std::vector<int> runningList;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+// The tile nodes of the board: the face tile and the three pickup tiles (hint, rocket, bucket).
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "foundation/LevelDataManager.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class NodeMahjongTile;
+
+// Tile node kinds; 1 names no tile.
+enum MahjongTypes : int {
+    kMahjongFaceTile = 0,
+    kMahjongHintTile = 2,
+    kMahjongRocketTile = 3,
+    kMahjongBucketTile = 4,
+};
+
+inline constexpr int kMahjongFaceCount = 42;
+
+// Gives the factories access to the protected init without widening the public interface.
+struct NodeMahjongTileFactory {
+    template <class T>
+    static std::shared_ptr<NodeMahjongTile> make(const MahjongData& data, int kind, int face);
+};
+
+class NodeMahjongTile : public engine::Node {
+public:
+    /// Kind 0 a face tile of face, kinds 2..4 that pickup tile, any other kind null.
+    static std::shared_ptr<NodeMahjongTile> create(const MahjongData& data, int kind, int face);
+    static std::shared_ptr<NodeMahjongTile> createFaceTile(const MahjongData& data, int face);
+    /// The sprite frame of face 0..41 ("" outside).
+    static std::string faceFrameName(int face);
+
+    bool matches(const NodeMahjongTile& other) const;
+    bool isFaceTile() const { return kind == kMahjongFaceTile; }
+    int getKind() const { return kind; }
+    int getFace() const { return face; }
+    /// Changes the face and redraws.
+    void setFace(int newFace);
+    const MahjongData& getData() const { return data; }
+    /// The hit area about the position in the board, scaled with the tile.
+    engine::Rect getTouchRect() const;
+    void setDimmed(bool on);
+    bool isDimmed() const { return dimmed; }
+    virtual void refreshView();
+    virtual void setSelected(bool selected, bool bounce, float baseScale);
+    void showHint(bool on, int zOrder);
+    bool hasHintOverlay() const { return hintOverlay != nullptr; }
+    engine::Node* getContentNode() const { return contentNode.get(); }
+    engine::Sprite* getPicture() const { return picture.get(); }
+
+protected:
+    friend struct NodeMahjongTileFactory;
+    virtual bool init();
+    /// Tints the picture, remembering the target so that a repeated redraw starts no second tint.
+    void tintPicture(float seconds, engine::Color3B color);
+
+    int kind = kMahjongFaceTile;
+    int face = 0;
+    bool dimmed = false;
+    MahjongData data;
+    std::shared_ptr<engine::Node> contentNode;
+    std::shared_ptr<engine::Sprite> picture;
+    engine::Sprite* hintOverlay = nullptr;
+    engine::Color3B tintTarget = engine::Color3B::white();
+};
+
+class NodeFaceTile : public NodeMahjongTile {
+public:
+    // Ticket kinds in badge order (magic pair, merge season, wish wheel, treasure express).
+    enum Ticket : int { kMagicPair = 0, kMerge = 1, kWishWheel = 2, kExpress = 3 };
+    static constexpr int kTicketKinds = 4;
+
+    bool canTakeTicket() const;
+    int getTickets(Ticket ticket) const { return tickets[ticket]; }
+    /// Sets one ticket count (redraw with refreshView).
+    void setTickets(Ticket ticket, int count) { tickets[ticket] = count; }
+    engine::Node* getBadge(Ticket ticket) const { return badges[ticket]; }
+
+    void refreshView() override;
+    void setSelected(bool selected, bool bounce, float baseScale) override;
+
+protected:
+    bool init() override;
+
+private:
+    std::array<int, kTicketKinds> tickets{};
+    std::array<engine::Node*, kTicketKinds> badges{};
+};
+
+// The hint, rocket and bucket tiles share one look and one tap behaviour.
+class NodePickupTile : public NodeMahjongTile {
+public:
+    void setSelected(bool selected, bool bounce, float baseScale) override;
+
+protected:
+    bool init() override;
+    virtual const char* frameName() const = 0;
+};
+
+class NodeHintTile : public NodePickupTile {
+protected:
+    const char* frameName() const override { return "smtp/allocator/sealed/drop_firewall.png"; }
+};
+
+class NodeRocketTile : public NodePickupTile {
+protected:
+    const char* frameName() const override { return "smtp/allocator/sealed/drop_rim.png"; }
+};
+
+class NodeBucketTile : public NodePickupTile {
+protected:
+    const char* frameName() const override { return "smtp/allocator/sealed/drop_liverpool.png"; }
+};

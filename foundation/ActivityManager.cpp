@@ -129,7 +129,19 @@ int eventLeftTime(int& endTimeCache, const std::string& key, int runLength) {
 }
 
 void ActivityManager::init() {
+    beginPass();
+    startDueEvents();
+}
+
+void ActivityManager::beginPass() {
     runningList.clear();
+    computeBalance();
+    collectRunning();
+}
+
+// Only the events that can start at all set the minimum: one that never runs would otherwise
+// hold every other event back for good after three runs.
+void ActivityManager::computeBalance() {
     const std::vector<int> counts = parseConfigString(storedRunCounts(), 0);
     max = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
     min = INT_MAX;
@@ -140,8 +152,6 @@ void ActivityManager::init() {
         }
     }
     min = min == INT_MAX ? 0 : std::min(min, max);
-    collectRunning();
-    startDueEvents();
 }
 
 void ActivityManager::collectRunning() {

@@ -35,7 +35,11 @@ int eventLeftTime(int& endTimeCache, const std::string& key, int runLength);
 
 class ActivityManager {
 public:
+    // The whole pass: beginPass, then startDueEvents.
     static void init();
+    // Empties the running list, computes min and max, and lists the running events.
+    static void beginPass();
+    static void computeBalance();
     static void collectRunning();
     static void startDueEvents();
     static int getRunCount(int type);

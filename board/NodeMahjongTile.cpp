@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<const char*, kMahjongFaceCount> kFaceNames{
+constexpr std::array<const char*, kFaceCount> kFaceNames{
     "twen_hey",         "twen_unboxing",  "twen_progress",  "twen_lost",      "twen_white",
     "twen_enumerators", "twen_september", "twen_noodle",    "twen_heavily",   "twen_regard",
     "twen_definition",  "twen_dumpling",  "twen_train",     "twen_russian",   "twen_scroll",
@@ -42,15 +42,16 @@ constexpr const char* kHintFrame = "smtp/allocator/sealed/twen_airconditioner.pn
 constexpr engine::Color3B kHintColor{121, 33, 220};
 
 struct BadgeSpec {
+    TicketEvent event;
     int layoutEntry;
     const char* nodeName;
 };
-// In the order of NodeFaceTile::Ticket.
-constexpr std::array<BadgeSpec, NodeFaceTile::kTicketKinds> kBadges{{
-    {2468, "NodeCardMaigcPairTicket"},
-    {2470, "NodeCardMergeTicket"},
-    {2471, "NodeWishWheelCardTicket"},
-    {2472, "NodeTreasureExpressCardTicket"},
+// In the order the badges are drawn.
+constexpr std::array<BadgeSpec, kTicketEventCount> kBadges{{
+    {kTicketMagicPair, 2468, "NodeCardMaigcPairTicket"},
+    {kTicketMerge, 2470, "NodeCardMergeTicket"},
+    {kTicketWishWheel, 2471, "NodeWishWheelCardTicket"},
+    {kTicketExpress, 2472, "NodeTreasureExpressCardTicket"},
 }};
 constexpr engine::Vec2 kBadgePosition{39.0f, -70.0f};
 constexpr float kBadgeScale = 1.7f;
@@ -64,13 +65,13 @@ std::shared_ptr<engine::FiniteTimeAction> sineOutScale(float seconds, float scal
 std::shared_ptr<NodeMahjongTile> NodeMahjongTile::create(const MahjongData& data, int kind,
                                                          int face) {
     switch (kind) {
-    case kMahjongFaceTile:
+    case kMahjongFace:
         return NodeMahjongTileFactory::make<NodeFaceTile>(data, kind, face);
-    case kMahjongHintTile:
+    case kMahjongHint:
         return NodeMahjongTileFactory::make<NodeHintTile>(data, kind, 0);
-    case kMahjongRocketTile:
+    case kMahjongRocket:
         return NodeMahjongTileFactory::make<NodeRocketTile>(data, kind, 0);
-    case kMahjongBucketTile:
+    case kMahjongBucket:
         return NodeMahjongTileFactory::make<NodeBucketTile>(data, kind, 0);
     default:
         return nullptr;
@@ -94,11 +95,11 @@ std::shared_ptr<NodeMahjongTile> NodeMahjongTileFactory::make(const MahjongData&
 
 std::shared_ptr<NodeMahjongTile> NodeMahjongTile::createFaceTile(const MahjongData& data,
                                                                  int face) {
-    return create(data, kMahjongFaceTile, face);
+    return create(data, kMahjongFace, face);
 }
 
 std::string NodeMahjongTile::faceFrameName(int face) {
-    if (face < 0 || face >= kMahjongFaceCount) {
+    if (face < 0 || face >= kFaceCount) {
         return {};
     }
     return std::string("smtp/allocator/sealed/") + kFaceNames[static_cast<std::size_t>(face)] +
@@ -106,15 +107,7 @@ std::string NodeMahjongTile::faceFrameName(int face) {
 }
 
 bool NodeMahjongTile::matches(const NodeMahjongTile& other) const {
-    if (!isFaceTile() || !other.isFaceTile()) {
-        return false;
-    }
-    if (face == other.face) {
-        return true;
-    }
-    auto inGroup = [](int f, int first) { return f >= first && f <= first + 3; };
-    return (inGroup(face, 34) && inGroup(other.face, 34)) ||
-           (inGroup(face, 38) && inGroup(other.face, 38));
+    return isFaceTile() && other.isFaceTile() && facesMatch(face, other.face);
 }
 
 void NodeMahjongTile::setFace(int newFace) {
@@ -233,19 +226,21 @@ bool NodeFaceTile::canTakeTicket() const {
 void NodeFaceTile::refreshView() {
     NodeMahjongTile::refreshView();
     picture->setSpriteFrame(faceFrameName(face));
-    for (std::size_t i = 0; i < kBadges.size(); ++i) {
-        if (tickets[i] > 0 && !badges[i]) {
-            auto badge = engine::loadLayout(getEncString(kBadges[i].layoutEntry));
-            if (!badge) {
+    for (const BadgeSpec& spec : kBadges) {
+        const int count = tickets[spec.event];
+        engine::Node*& badge = badges[spec.event];
+        if (count > 0 && !badge) {
+            auto node = engine::loadLayout(getEncString(spec.layoutEntry));
+            if (!node) {
                 continue;
             }
-            badge->setPosition(kBadgePosition);
-            badge->setScale(kBadgeScale);
-            contentNode->addChild(badge, 0, kBadges[i].nodeName);
-            badges[i] = badge.get();
-        } else if (tickets[i] == 0 && badges[i]) {
-            badges[i]->removeFromParent();
-            badges[i] = nullptr;
+            node->setPosition(kBadgePosition);
+            node->setScale(kBadgeScale);
+            contentNode->addChild(node, 0, spec.nodeName);
+            badge = node.get();
+        } else if (count == 0 && badge) {
+            badge->removeFromParent();
+            badge = nullptr;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 // The tile nodes of the board: the face tile and the three pickup tiles (hint, rocket, bucket).
 
+#include "board/BoardRules.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "foundation/LevelDataManager.h"
@@ -11,16 +12,6 @@
 #include <string>
 
 class NodeMahjongTile;
-
-// Tile node kinds; 1 names no tile.
-enum MahjongTypes : int {
-    kMahjongFaceTile = 0,
-    kMahjongHintTile = 2,
-    kMahjongRocketTile = 3,
-    kMahjongBucketTile = 4,
-};
-
-inline constexpr int kMahjongFaceCount = 42;
 
 // Gives the factories access to the protected init without widening the public interface.
 struct NodeMahjongTileFactory {
@@ -37,7 +28,7 @@ public:
     static std::string faceFrameName(int face);
 
     bool matches(const NodeMahjongTile& other) const;
-    bool isFaceTile() const { return kind == kMahjongFaceTile; }
+    bool isFaceTile() const { return kind == kMahjongFace; }
     int getKind() const { return kind; }
     int getFace() const { return face; }
     /// Changes the face and redraws.
@@ -60,7 +51,7 @@ protected:
     /// Tints the picture, remembering the target so that a repeated redraw starts no second tint.
     void tintPicture(float seconds, engine::Color3B color);
 
-    int kind = kMahjongFaceTile;
+    int kind = kMahjongFace;
     int face = 0;
     bool dimmed = false;
     MahjongData data;
@@ -72,15 +63,12 @@ protected:
 
 class NodeFaceTile : public NodeMahjongTile {
 public:
-    // Ticket kinds in badge order (magic pair, merge season, wish wheel, treasure express).
-    enum Ticket : int { kMagicPair = 0, kMerge = 1, kWishWheel = 2, kExpress = 3 };
-    static constexpr int kTicketKinds = 4;
-
     bool canTakeTicket() const;
-    int getTickets(Ticket ticket) const { return tickets[ticket]; }
+    int getTickets(TicketEvent event) const { return tickets[event]; }
     /// Sets one ticket count (redraw with refreshView).
-    void setTickets(Ticket ticket, int count) { tickets[ticket] = count; }
-    engine::Node* getBadge(Ticket ticket) const { return badges[ticket]; }
+    void setTickets(TicketEvent event, int count) { tickets[event] = count; }
+    const std::array<int, kTicketEventCount>& getAllTickets() const { return tickets; }
+    engine::Node* getBadge(TicketEvent event) const { return badges[event]; }
 
     void refreshView() override;
     void setSelected(bool selected, bool bounce, float baseScale) override;
@@ -89,8 +77,8 @@ protected:
     bool init() override;
 
 private:
-    std::array<int, kTicketKinds> tickets{};
-    std::array<engine::Node*, kTicketKinds> badges{};
+    std::array<int, kTicketEventCount> tickets{};
+    std::array<engine::Node*, kTicketEventCount> badges{};
 };
 
 // The hint, rocket and bucket tiles share one look and one tap behaviour.

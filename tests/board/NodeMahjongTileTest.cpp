@@ -18,7 +18,7 @@ protected:
         return tile;
     }
     NodeFaceTile* faceTile(int face) {
-        return dynamic_cast<NodeFaceTile*>(addTile(kMahjongFaceTile, face).get());
+        return dynamic_cast<NodeFaceTile*>(addTile(kMahjongFace, face).get());
     }
 
     GameHarness harness;
@@ -78,7 +78,7 @@ TEST_F(NodeMahjongTileTest, MatchingFollowsFacesAndTheirTwoGroups) {
 }
 
 TEST_F(NodeMahjongTileTest, TouchRectScalesWithTheTile) {
-    auto tile = addTile(kMahjongFaceTile, 3);
+    auto tile = addTile(kMahjongFace, 3);
     tile->setPosition(300, 400);
     tile->setScale(0.5f);
     const engine::Rect r = tile->getTouchRect();
@@ -89,7 +89,7 @@ TEST_F(NodeMahjongTileTest, TouchRectScalesWithTheTile) {
 }
 
 TEST_F(NodeMahjongTileTest, DimmingTintsOnceAndUndimsToWhite) {
-    auto tile = addTile(kMahjongFaceTile, 3);
+    auto tile = addTile(kMahjongFace, 3);
     engine::Sprite* picture = tile->getPicture();
     tile->setDimmed(true);
     tile->refreshView();
@@ -104,7 +104,7 @@ TEST_F(NodeMahjongTileTest, DimmingTintsOnceAndUndimsToWhite) {
 }
 
 TEST_F(NodeMahjongTileTest, SelectionTintsAndBouncesBackToTheBaseScale) {
-    auto tile = addTile(kMahjongFaceTile, 3);
+    auto tile = addTile(kMahjongFace, 3);
     tile->setScale(0.5f);
     tile->setSelected(true, true, 0.5f);
     harness.stepFrames(3);
@@ -118,7 +118,7 @@ TEST_F(NodeMahjongTileTest, SelectionTintsAndBouncesBackToTheBaseScale) {
 }
 
 TEST_F(NodeMahjongTileTest, APickupTileVanishesAfterItsTap) {
-    auto tile = addTile(kMahjongRocketTile, 0);
+    auto tile = addTile(kMahjongRocket, 0);
     tile->setScale(0.5f);
     tile->setSelected(true, true, 0.5f);
     harness.stepSeconds(0.5);
@@ -130,29 +130,29 @@ TEST_F(NodeMahjongTileTest, APickupTileVanishesAfterItsTap) {
 TEST_F(NodeMahjongTileTest, TicketBadgesFollowTheCounts) {
     NodeFaceTile* tile = faceTile(7);
     EXPECT_TRUE(tile->canTakeTicket());
-    tile->setTickets(NodeFaceTile::kWishWheel, 3);
+    tile->setTickets(kTicketWishWheel, 3);
     tile->refreshView();
     EXPECT_FALSE(tile->canTakeTicket());
     engine::Node* badge = tile->getContentNode()->getChildByName("NodeWishWheelCardTicket");
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->getPosition(), (engine::Vec2{39, -70}));
     EXPECT_FLOAT_EQ(badge->getScale(), 1.7f);
-    tile->setTickets(NodeFaceTile::kWishWheel, 5);
+    tile->setTickets(kTicketWishWheel, 5);
     tile->refreshView();
     EXPECT_EQ(tile->getContentNode()->getChildByName("NodeWishWheelCardTicket"), badge);
     EXPECT_EQ(tile->getContentNode()->getChildrenCount(), 2u);
-    tile->setTickets(NodeFaceTile::kWishWheel, 0);
+    tile->setTickets(kTicketWishWheel, 0);
     tile->refreshView();
     EXPECT_EQ(tile->getContentNode()->getChildByName("NodeWishWheelCardTicket"), nullptr);
     // A negative count neither adds nor removes a badge.
-    tile->setTickets(NodeFaceTile::kMerge, -2);
+    tile->setTickets(kTicketMerge, -2);
     tile->refreshView();
     EXPECT_EQ(tile->getContentNode()->getChildrenCount(), 1u);
     EXPECT_TRUE(harness.missingResources().empty());
 }
 
 TEST_F(NodeMahjongTileTest, HintOnWobblesAndOffLeavesNothingBehind) {
-    auto tile = addTile(kMahjongFaceTile, 9);
+    auto tile = addTile(kMahjongFace, 9);
     const std::string hintName = getEncString(2467);
     ASSERT_FALSE(hintName.empty());
 

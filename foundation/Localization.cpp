@@ -204,6 +204,16 @@ int getLanguageListPosition() {
     return static_cast<int>(found - kPickerLanguages.begin()) + 1;
 }
 
+int getLanguageAtListPosition(int position) {
+    if (position == 0) {
+        return 0;
+    }
+    if (position < 1 || position > static_cast<int>(kPickerLanguages.size())) {
+        return -1;
+    }
+    return kPickerLanguages[static_cast<std::size_t>(position - 1)];
+}
+
 std::string getStringById(int id) {
     if (id < 0 || id >= kMainTableRows) {
         return {};

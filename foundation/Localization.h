@@ -36,6 +36,8 @@ int getLanguageIndex();
 void setLanguageIndex(int index);
 /// The position of the current language in the language picker's list.
 int getLanguageListPosition();
+/// The language at a position of the picker's list (0..29); -1 outside it.
+int getLanguageAtListPosition(int position);
 
 /// Main table row id in the current language; empty outside the table.
 std::string getStringById(int id);

@@ -1,0 +1,63 @@
+#pragma once
+
+// What every popup shares: its layout placed 80 points higher on a tall screen with its timeline
+// running on it, the dim layer that keeps touches from the screen below, the buttons' press
+// look, and closing (the close sound, the closing frames, removal a third of a second later).
+// Once closing has begun the popup's buttons act no more, so a second tap cannot act twice.
+//
+// A popup derives from PopupBase, plays kOpenSound as it is created, calls openLayout, bindButton
+// for its buttons and closePopup from its onButtonTouch.
+
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Timeline;
+}
+
+/// The press look of the game's buttons: scale 0.9 and grey 180 while pressed, scale 1 and white
+/// on release or cancel.
+void applyButtonPressLook(engine::Node* button, engine::TouchEventType type);
+
+class PopupBase : public engine::Layer {
+public:
+    static constexpr float kTallScreenOffset = 80.0f;
+    static constexpr std::uint8_t kDimOpacity = 200;
+    static constexpr float kRemoveDelay = 1.0f / 3.0f;
+    static constexpr const char* kOpenSound = "qx_sup_printer";
+    static constexpr const char* kCloseSound = "qx_win_traverse";
+    static constexpr const char* kClickSound = "qx_pol_moment";
+
+    /// The layout's root, or null when it could not be loaded.
+    engine::Node* getRoot() const { return root_; }
+    /// The layout's timeline, or null.
+    engine::Timeline* getTimeline() const { return timeline_.get(); }
+    bool isClosing() const { return closing_; }
+
+    /// Every phase of a bound button, after its press look; not called once closing has begun.
+    virtual void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+
+protected:
+    /// Adds the layout at y 80 on a tall screen (else 0) and runs its timeline on it, standing.
+    engine::Node* openLayout(const std::string& path);
+    /// Plays frames start..end of the timeline once.
+    void playFrames(int start, int end);
+    /// A black layer of alpha 200 the size of host, below host's other children, that swallows
+    /// every touch reaching it. Null when host is null.
+    engine::Node* addDimLayer(engine::Node* host);
+    /// Gives a button the press look and this popup's onButtonTouch; a node that is not a
+    /// widget (or null) is skipped.
+    void bindButton(engine::Node* button);
+    /// Plays the close sound and frames start..end, and removes the popup kRemoveDelay later.
+    /// Only the first call does anything; it returns whether it did.
+    bool closePopup(int start, int end);
+
+private:
+    engine::Node* root_ = nullptr;
+    std::shared_ptr<engine::Timeline> timeline_;
+    bool closing_ = false;
+};

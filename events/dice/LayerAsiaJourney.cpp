@@ -1,7 +1,11 @@
 #include "events/dice/LayerAsiaJourney.h"
 
+#include "engine/NotificationCenter.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/PlatformServices.h"
+
+#include <algorithm>
+#include <climits>
 
 int LayerAsiaJourney::endTime = -1;
 
@@ -19,4 +23,25 @@ void LayerAsiaJourney::reset() {
     fresh[1] = 2;
     fresh[2] = 7;
     ::saveConfigs("asiajourney_config", fresh);
+}
+
+namespace {
+constexpr std::size_t kDiceEntry = 1;
+constexpr std::size_t kSuperDiceEndEntry = 6;
+constexpr int kSuperDiceMaxSeconds = 35999;
+} // namespace
+
+void LayerAsiaJourney::addDice(int n) {
+    std::vector<int> configs = ::loadConfigs("asiajourney_config", kConfigCount, 2);
+    const long long dice = static_cast<long long>(configs[kDiceEntry]) + n;
+    configs[kDiceEntry] = static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX));
+    // Saved before the notice: its observers read the stored dice.
+    ::saveConfigs("asiajourney_config", configs);
+    engine::NotificationCenter::getInstance().post("aisa_dice_changed");
+}
+
+int LayerAsiaJourney::getSuperDiceSecondsLeft() {
+    const std::vector<int> configs = ::loadConfigs("asiajourney_config", kConfigCount, 2);
+    const long long left = static_cast<long long>(configs[kSuperDiceEndEntry]) - nowSeconds();
+    return left >= 1 && left <= kSuperDiceMaxSeconds ? static_cast<int>(left) : 0;
 }

@@ -12,4 +12,8 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+    /// Adds n to the dice of the config string, not below 0; posts "aisa_dice_changed" and saves.
+    static void addDice(int n);
+    /// Seconds left of the super-dice boost while 1..35999, else 0.
+    static int getSuperDiceSecondsLeft();
 };

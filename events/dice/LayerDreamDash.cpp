@@ -1,7 +1,11 @@
 #include "events/dice/LayerDreamDash.h"
 
+#include "engine/NotificationCenter.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/PlatformServices.h"
+
+#include <algorithm>
+#include <climits>
 
 int LayerDreamDash::endTime = -1;
 
@@ -26,4 +30,10 @@ void LayerDreamDash::resetData() {
     setStoredBool("showDiceLevelAni", false);
     setStoredInt("gold_star_" + std::to_string(stage), 0);
     storeEndTime("giftTime_endTime", now + 600);
+}
+
+void LayerDreamDash::addDice(int n) {
+    const long long dice = static_cast<long long>(getStoredInt("dice_count", 3)) + n;
+    setStoredInt("dice_count", static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX)));
+    engine::NotificationCenter::getInstance().post("add_dice_num");
 }

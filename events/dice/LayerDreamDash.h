@@ -9,4 +9,6 @@ public:
     static int endTime;
     static int getLeftTime();
     static void resetData();
+    /// Adds n to "dice_count" (default 3), not below 0, and posts "add_dice_num".
+    static void addDice(int n);
 };

@@ -3,6 +3,9 @@
 #include "foundation/ActivityManager.h"
 #include "foundation/PlatformServices.h"
 
+#include <algorithm>
+#include <climits>
+
 int LayerMonopoly::endTime = -1;
 
 int LayerMonopoly::getLeftTime() {
@@ -17,4 +20,13 @@ void LayerMonopoly::reset() {
     if (getStoredInt("monopoly_dice_count", 3) <= 2) {
         setStoredInt("monopoly_dice_count", 3);
     }
+}
+
+int LayerMonopoly::getDiceCount() {
+    return getStoredInt("monopoly_dice_count", 3);
+}
+
+void LayerMonopoly::addDice(int n) {
+    const long long dice = static_cast<long long>(getDiceCount()) + n;
+    setStoredInt("monopoly_dice_count", static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX)));
 }

@@ -9,4 +9,8 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+    /// "monopoly_dice_count", default 3.
+    static int getDiceCount();
+    /// Adds n to the dice, not below 0.
+    static void addDice(int n);
 };

@@ -8,4 +8,6 @@ public:
     // -1 until first read from "jackpot_endTime".
     static int endTime;
     static int getLeftTime();
+    /// Adds n to the free drops "dropFreeCount" (kept within 0..INT32_MAX).
+    static void addFreeDrops(int n);
 };

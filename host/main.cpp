@@ -1,6 +1,7 @@
 // The desktop host: boots the engine with the built assets and a data folder, plays the Java
-// app's part, and steps the engine at 60 frames a second. With --autoplay it steps as fast as it
-// can on a clock that follows the frames, so a run is quick and its transcript repeatable.
+// app's part, runs the game's launch hook and steps the engine at 60 frames a second. With
+// --autoplay it steps as fast as it can on a clock that follows the frames, so a run is quick and
+// its transcript repeatable; --frames N steps N frames as fast as it can and exits.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -8,6 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
+#include "foundation/GameApplication.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/LevelDataManager.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
 
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #ifndef MAHJONG_BUILT_ASSETS
 #define MAHJONG_BUILT_ASSETS "assets"
@@ -37,14 +42,21 @@ struct Options {
     int autoplayLevels = -1;
     long long startMillis = kDefaultStartMillis;
     double seconds = -1.0;
+    long long frames = -1;
+    // The Java part's answers to the screen-kind and language queries; unset: its defaults.
+    int screenKind = kUnset;
+    int language = kUnset;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
+    static constexpr int kUnset = -1000;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
-                         "[--assets DIR] [--data DIR]\n");
+                         "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
+                         "[--data-dir DIR]\n"
+                         "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -60,7 +72,13 @@ Options parseOptions(int argc, char** argv) {
             o.seconds = std::atof(argv[++i]);
         } else if (arg == "--assets" && hasValue) {
             o.assets = argv[++i];
-        } else if (arg == "--data" && hasValue) {
+        } else if (arg == "--frames" && hasValue) {
+            o.frames = std::atoll(argv[++i]);
+        } else if (arg == "--screen-kind" && hasValue) {
+            o.screenKind = std::atoi(argv[++i]);
+        } else if (arg == "--language" && hasValue) {
+            o.language = std::atoi(argv[++i]);
+        } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
             o.data = argv[++i];
         } else {
             o.ok = false;
@@ -76,25 +94,46 @@ void printDiagnostics() {
     }
 }
 
-void runRealTime(double seconds) {
-    auto& director = engine::Director::getInstance();
+// Prints the running scene whenever it changes.
+class SceneWatcher {
+public:
+    void check() {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        const std::string name = scene != nullptr ? scene->getName() : "(none)";
+        if (name != last_) {
+            std::printf("scene: %s\n", name.c_str());
+            last_ = name;
+        }
+    }
+
+private:
+    std::string last_;
+};
+
+void step(SceneWatcher& scenes) {
+    engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    scenes.check();
+}
+
+void runRealTime(double seconds, SceneWatcher& scenes) {
     const auto frame = std::chrono::duration<double>(kFrameSeconds);
     auto next = std::chrono::steady_clock::now();
     const long long limit = seconds < 0 ? -1 : static_cast<long long>(seconds / kFrameSeconds);
     for (long long n = 0; !gStop && (limit < 0 || n < limit); ++n) {
-        director.step(static_cast<float>(kFrameSeconds));
+        step(scenes);
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
         std::this_thread::sleep_until(next);
     }
 }
 
-void runAutoplay(int levels) {
-    auto& director = engine::Director::getInstance();
-    const long long frames =
-        static_cast<long long>(levels > 0 ? levels : 1) * kAutoplayFramesPerLevel;
-    for (long long n = 0; n < frames; ++n) {
-        director.step(static_cast<float>(kFrameSeconds));
+void runFrames(long long frames, SceneWatcher& scenes) {
+    for (long long n = 0; !gStop && n < frames; ++n) {
+        step(scenes);
     }
+}
+
+long long autoplayFrames(int levels) {
+    return static_cast<long long>(levels > 0 ? levels : 1) * kAutoplayFramesPerLevel;
 }
 
 } // namespace
@@ -123,19 +162,38 @@ int main(int argc, char** argv) {
     policy.autoCompletePurchases = true;
     policy.autoFinishVideos = true;
     java->setPolicy(policy);
+    const std::pair<int, int> answers[] = {
+        {platform::DesktopJavaPart::kScreenKindCode, options.screenKind},
+        {platform::DesktopJavaPart::kLanguageCode, options.language}};
+    for (const auto& [code, value] : answers) {
+        if (value == -1) {
+            java->clearValue(code);
+        } else if (value != Options::kUnset) {
+            java->setValue(code, value);
+        }
+    }
     platform::setCurrentJavaPart(java);
 
     engine::boot({options.assets, data + "/store.sqlite"});
-    engine::Director::getInstance().runWithScene(engine::Scene::create());
     std::printf("mahjong: engine booted (assets %s, data %s)\n", options.assets.c_str(),
                 data.c_str());
-    if (autoplay) {
-        runAutoplay(options.autoplayLevels);
-    } else {
-        runRealTime(options.seconds);
+    {
+        GameApplication app;
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        SceneWatcher scenes;
+        scenes.check();
+        if (options.frames >= 0) {
+            runFrames(options.frames, scenes);
+        } else if (autoplay) {
+            runFrames(autoplayFrames(options.autoplayLevels), scenes);
+        } else {
+            runRealTime(options.seconds, scenes);
+        }
     }
     std::printf("frames: %llu\n",
                 static_cast<unsigned long long>(engine::Director::getInstance().getTotalFrames()));
+    std::printf("level: %d\ncoins: %d\n", LevelDataManager::getLevel(), ItemCoins::getCoins());
     for (int code : java->messages()) {
         std::printf("java message: %d\n", code);
     }

@@ -96,6 +96,8 @@ public:
     void addRocketTiles();
     void addHintTiles();
     void useLightning();
+    /// The new tile takes the old one's place, record, z, position, scale and dimming.
+    void replaceTile(const TilePtr& old, const TilePtr& replacement);
     /// Takes a tile out of play (a booster or special tile removing it), dropping it from the
     /// selection.
     void takeOutTile(const NodeMahjongTile* tile);
@@ -128,7 +130,12 @@ private:
     std::vector<TilePtr> removedTiles;
     int pendingHints = 0;
     int matchEffectCounter = 0;
+    // Matched pairs whose fly has not reached its after-match step yet.
+    int fliesInAir = 0;
+    bool guardHeld = true;
     bool finished = false;
+    // The intro booster slot the level-start video gave for free (-1: none).
+    int freeIntroSlot = -1;
     std::shared_ptr<engine::Node> tileContainer;
     std::shared_ptr<engine::Node> rocketEffectNode;
     std::shared_ptr<engine::Node> shuffleEffectNode;

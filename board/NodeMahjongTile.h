@@ -34,6 +34,8 @@ public:
     /// Changes the face and redraws.
     void setFace(int newFace);
     const MahjongData& getData() const { return data; }
+    /// The board moves a tile's record only when one tile takes another's place.
+    void setData(const MahjongData& place) { data = place; }
     /// The hit area about the position in the board, scaled with the tile.
     engine::Rect getTouchRect() const;
     void setDimmed(bool on);

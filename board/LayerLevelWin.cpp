@@ -1,0 +1,5 @@
+#include "board/LayerLevelWin.h"
+
+std::shared_ptr<LayerLevelWin> LayerLevelWin::create() {
+    return std::make_shared<LayerLevelWin>();
+}

@@ -1,0 +1,3 @@
+#include "board/LayerLose.h"
+
+int LayerLose::totalBubbleCount = 0;

@@ -1,0 +1,891 @@
+// [SECTION] statics: the live board, guide flags, saved board
+// [SECTION] start and deal
+// [SECTION] model: locks, free pairs, faces, tickets, save, touch guard
+// [SECTION] touch and selection
+// [SECTION] matching: fly, effects, coins, tickets, zoom
+// [SECTION] the after-change step, hints, automatic removal
+// [SECTION] end of the level
+// [SECTION] intro
+// [SECTION] boosters and special tiles
+
+#include "board/LayerMahjongBoard.h"
+
+#include "board/LayerLevelHud.h"
+#include "board/LayerLevelWin.h"
+#include "board/LayerLose.h"
+#include "board/LayerPlayLevel.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyValueStore.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Timeline.h"
+#include "engine/Widgets.h"
+#include "events/minigames/LayerMagicPair.h"
+#include "events/minigames/LayerWishWheel.h"
+#include "events/offers/LayerPiggyBank.h"
+#include "events/offers/LayerTreasureExpress.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/ItemPreLevelBooster.h"
+#include "foundation/ItemQuest.h"
+#include "foundation/JavaBridge.h"
+#include "foundation/LevelDataManager.h"
+#include "foundation/NodeHelpers.h"
+#include "foundation/PlatformServices.h"
+#include "merge/SceneMerge.h"
+#include "scenes/LayerGuide.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kSaveKey = "mahjong_level_data";
+constexpr const char* kConfigKey = "mahjong_config";
+
+constexpr int kBackLayoutEntry = 2993;
+constexpr int kGuardLayoutEntry = 809;
+constexpr int kGuardNodeEntry = 181;
+constexpr int kCoinLayoutEntry = 3000;
+constexpr int kCoinPanelEntry = 2;
+constexpr int kLevelWinNameEntry = 2998;
+constexpr int kPiggyBankAddNameEntry = 2999;
+
+constexpr int kOverlayZ = 2;
+constexpr int kHudZ = 1;
+constexpr int kCoinTextZ = 101;
+constexpr int kPopupZ = 200;
+constexpr int kCoinTextFrames = 90;
+constexpr float kCoinTextSeconds = 1.5f;
+constexpr int kMatchEffectFrames = 120;
+
+constexpr float kIntroStartDelay = 0.7f;
+constexpr float kIntroStepPadding = 0.1f;
+constexpr float kTileBoosterStepSeconds = 2.1667f;
+constexpr float kLightningStepSeconds = 2.2167f;
+
+// Dimming waits for the flashlight above this level.
+constexpr int kAlwaysDimmedUpToLevel = 30;
+constexpr const char* kGlowFrame = "smtp/allocator/sealed/twen_advanced.png";
+
+constexpr float kFlyOut = 390.0f;
+constexpr float kEaseRate = 2.0f;
+
+constexpr std::array<const char*, 3> kMatchEffects{
+    "smtp/pare_efficient.csb", // counter % 3 == 0
+    "smtp/pare_entity.csb",    // 1
+    "smtp/pare_puntuation.csb" // 2
+};
+
+constexpr std::array<const char*, 10> kComboSounds{
+    "qx_mul_adventure",  "qx_thi_shortest", "qx_car_juice", "qx_gc_interprocess",
+    "qx_gra_manchester", "qx_pra_cup",      "qx_les_ouch",  "qx_ple_berry",
+    "qx_imp_union",      "qx_jou_append",
+};
+
+std::shared_ptr<engine::FiniteTimeAction> sineOutMoveBy(float seconds, float dx) {
+    return engine::EaseSineOut::create(engine::MoveBy::create(seconds, engine::Vec2{dx, 0.0f}));
+}
+
+} // namespace
+
+// [SECTION] statics: the live board, guide flags, saved board ---------------------------------
+
+std::weak_ptr<LayerMahjongBoard> LayerMahjongBoard::instance;
+std::vector<int> LayerMahjongBoard::configs;
+std::vector<SavedTile> LayerMahjongBoard::saveData;
+int LayerMahjongBoard::startTime = 0;
+int LayerMahjongBoard::changeQuestTmp = 0;
+int LayerMahjongBoard::levelPlayTimes = 0;
+
+bool LayerMahjongBoard::loadSavedBoard() {
+    saveData.clear();
+    changeQuestTmp = 0;
+    const LoadedBoard loaded = parseSavedBoard(
+        engine::KeyValueStore::instance().getString(kSaveKey), LevelDataManager::getLevel());
+    if (loaded.hasCounts) {
+        LayerLevelHud::coinsCount = loaded.coins;
+        changeQuestTmp = loaded.questCount;
+    }
+    if (!loaded.valid) {
+        return false;
+    }
+    saveData = loaded.tiles;
+    return true;
+}
+
+void LayerMahjongBoard::loadConfigs() {
+    configs = ::loadConfigs(kConfigKey, kConfigCount, 2);
+}
+
+void LayerMahjongBoard::saveConfigs() {
+    ::saveConfigs(kConfigKey, configs);
+}
+
+int LayerMahjongBoard::isGuideShown(MahjongConfig index) {
+    if (configs.empty()) {
+        loadConfigs();
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= configs.size()) {
+        return 0;
+    }
+    return configs[static_cast<std::size_t>(index)];
+}
+
+void LayerMahjongBoard::setGuideShown(MahjongConfig index, int value) {
+    if (configs.empty()) {
+        loadConfigs();
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= configs.size()) {
+        return;
+    }
+    configs[static_cast<std::size_t>(index)] = value;
+    saveConfigs();
+}
+
+// [SECTION] start and deal -------------------------------------------------------------------
+
+std::shared_ptr<LayerMahjongBoard> LayerMahjongBoard::create() {
+    auto board = std::make_shared<LayerMahjongBoard>();
+    if (!board->init()) {
+        return nullptr;
+    }
+    return board;
+}
+
+bool LayerMahjongBoard::init() {
+    instance = std::static_pointer_cast<LayerMahjongBoard>(self());
+    if (canShowInterstitialAd()) {
+        sendPlatformMessage(kMessageBoardStarted);
+    }
+    loadConfigs();
+    startTime = nowSeconds();
+    level = LevelDataManager::getLevel();
+    if (level <= LevelDataManager::kLastJsonLevel) {
+        LevelDataManager::readLayoutJson(level);
+    } else {
+        LevelDataManager::readLayoutText(level);
+    }
+    pendingHints = 0;
+    levelPlayTimes = getStoredInt("level_play_times", 0) + 1;
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    fieldWidth = visible.width;
+    fieldHeight = visible.height;
+
+    if (auto back = engine::loadLayout(getEncString(kBackLayoutEntry))) {
+        addChild(back, kOverlayZ);
+    }
+    if (auto guardLayout = engine::loadLayout(getEncString(kGuardLayoutEntry))) {
+        touchGuard = dynamic_cast<engine::Widget*>(
+            guardLayout->getChildByName(getEncString(kGuardNodeEntry)));
+        addChild(guardLayout, kOverlayZ);
+    }
+    setTouchable(false);
+    rocketEffectNode = engine::Node::create();
+    addChild(rocketEffectNode);
+    tileContainer = engine::Node::create();
+    addChild(tileContainer);
+    shuffleEffectNode = engine::Node::create();
+    addChild(shuffleEffectNode);
+    auto hudLayer = LayerLevelHud::create();
+    hud = hudLayer.get();
+    addChild(hudLayer, kHudZ);
+
+    buildBoard();
+
+    auto guideLayer = LayerGuide::create();
+    guide = guideLayer.get();
+    addChild(guideLayer, kHudZ);
+    scheduleIntroStep(kIntroStartDelay);
+    hud->setTileCount(static_cast<int>(tiles.size()));
+
+    auto listener = engine::TouchListener::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](const engine::Touch& touch) { return handleTouch(touch); };
+    engine::Director::getInstance().getEventDispatcher().addListener(listener, this);
+    playSound("qx_gol_exciting");
+
+    // An empty layout holds no tile: the level ends at once.
+    if (tiles.empty()) {
+        afterChange(false, 0);
+    }
+    return true;
+}
+
+void LayerMahjongBoard::buildBoard() {
+    std::vector<BoardTile> records;
+    std::vector<MahjongData> places;
+    if (saveData.empty()) {
+        const MahjongLayout& layout = LevelDataManager::getLayout();
+        records = boardTilesOf(layout);
+        const std::vector<int> faces = newBoardFaces(level, static_cast<int>(records.size()));
+        for (std::size_t i = 0; i < records.size() && i < faces.size(); ++i) {
+            records[i].face = faces[i];
+        }
+        for (const auto& layer : layout) {
+            places.insert(places.end(), layer.begin(), layer.end());
+        }
+    } else {
+        ItemQuest::tempCount = changeQuestTmp;
+        // A saved pickup tile comes back as a face tile.
+        for (const SavedTile& saved : saveData) {
+            records.push_back(boardTileOf(saved.data, kMahjongFace, saved.face));
+            places.push_back(saved.data);
+        }
+    }
+    geometry = boardGeometry(records, layerCountOf(records), fieldWidth, fieldHeight);
+    tiles.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TilePtr tile = NodeMahjongTile::createFaceTile(places[i], records[i].face);
+        tileContainer->addChild(tile, records[i].layer);
+        placeTile(*tile);
+        tiles.push_back(tile);
+    }
+    updateLockedStates(false);
+    dealSolvable(dealSolvableShare(level));
+
+    records = recordsOf(tiles);
+    if (applySpecialLevelFaces(level, records)) {
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (tiles[i]->getFace() != records[i].face) {
+                tiles[i]->setFace(records[i].face);
+            }
+        }
+    }
+    LayerLose::totalBubbleCount = static_cast<int>(tiles.size());
+    placeEventTickets();
+}
+
+void LayerMahjongBoard::placeTile(NodeMahjongTile& tile) {
+    tile.setPosition(boardPosition(tile));
+    tile.setScale(geometry.scale);
+    tile.setLocalZOrder(tileZ(geometry, boardTileOf(tile.getData())));
+}
+
+engine::Vec2 LayerMahjongBoard::boardPosition(const NodeMahjongTile& tile) const {
+    return tilePosition(geometry, boardTileOf(tile.getData()), fieldWidth, fieldHeight);
+}
+
+// [SECTION] model: locks, free pairs, faces, tickets, save, touch guard -----------------------
+
+std::vector<BoardTile> LayerMahjongBoard::recordsOf(const std::vector<TilePtr>& set) const {
+    std::vector<BoardTile> records;
+    records.reserve(set.size());
+    for (const TilePtr& tile : set) {
+        BoardTile record = boardTileOf(tile->getData(), tile->getKind(), tile->getFace());
+        if (auto* face = dynamic_cast<const NodeFaceTile*>(tile.get())) {
+            record.tickets = face->getAllTickets();
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool LayerMahjongBoard::isTileLocked(const NodeMahjongTile* tile,
+                                     const std::vector<TilePtr>& set) const {
+    if (!tile) {
+        return false;
+    }
+    const std::vector<BoardTile> records = recordsOf(set);
+    return ::isTileLocked(boardTileOf(tile->getData(), tile->getKind(), tile->getFace()), records);
+}
+
+void LayerMahjongBoard::updateLockedStates(bool glow) {
+    const bool dims = level <= kAlwaysDimmedUpToLevel || (hud && hud->isFlashlightUsed());
+    if (!dims) {
+        return;
+    }
+    const std::vector<bool> locked = lockStates(recordsOf(tiles));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        NodeMahjongTile& tile = *tiles[i];
+        // Only a change redraws, so a selected free tile keeps its selection tint.
+        if (tile.isDimmed() != locked[i]) {
+            tile.setDimmed(locked[i]);
+        }
+        if (!glow || locked[i] || level <= kAlwaysDimmedUpToLevel) {
+            continue;
+        }
+        auto halo = engine::Sprite::createWithSpriteFrameName(kGlowFrame);
+        halo->setAnchorPoint({0.5f, 0.5f});
+        halo->setScale(0.2f);
+        halo->setVisible(false);
+        auto inner = engine::Sprite::createWithSpriteFrameName(kGlowFrame);
+        inner->setPosition(128.0f, 128.0f);
+        halo->addChild(inner);
+        tile.addChild(halo, -2);
+        halo->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::Show::create(),
+                                     engine::ScaleTo::create(0.8f, 2.0f),
+                                     engine::Spawn::create(engine::ScaleTo::create(2.5f, 0.1f),
+                                                           engine::RotateBy::create(2.5f, 90.0f)),
+                                     engine::RemoveSelf::create()));
+    }
+}
+
+std::vector<LayerMahjongBoard::TilePtr> LayerMahjongBoard::getFreePairs() const {
+    std::vector<TilePtr> result;
+    for (int index : freePairs(recordsOf(tiles))) {
+        result.push_back(tiles[static_cast<std::size_t>(index)]);
+    }
+    return result;
+}
+
+bool LayerMahjongBoard::hasFreePair() const {
+    return ::hasFreePair(recordsOf(tiles));
+}
+
+int LayerMahjongBoard::countFreeTiles() const {
+    return ::countFreeTiles(recordsOf(tiles));
+}
+
+void LayerMahjongBoard::dealSolvable(float f) {
+    std::vector<BoardTile> records = recordsOf(tiles);
+    ::dealSolvable(records, f);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i]->isFaceTile()) {
+            tiles[i]->setFace(records[i].face);
+        }
+    }
+}
+
+void LayerMahjongBoard::placeEventTickets() {
+    const std::array<bool, kTicketEventCount> running{
+        SceneMerge::getLeftTime() > 0,
+        LayerMagicPair::getLeftTime() > 0,
+        LayerWishWheel::getLeftTime() > 0,
+        LayerTreasureExpress::getLeftTime() > 0,
+    };
+    std::vector<BoardTile> records = recordsOf(tiles);
+    ::placeEventTickets(records, running);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        auto* face = dynamic_cast<NodeFaceTile*>(tiles[i].get());
+        if (!face || face->getAllTickets() == records[i].tickets) {
+            continue;
+        }
+        for (int event = 0; event < kTicketEventCount; ++event) {
+            face->setTickets(static_cast<TicketEvent>(event),
+                             records[i].tickets[static_cast<std::size_t>(event)]);
+        }
+        face->refreshView();
+    }
+}
+
+void LayerMahjongBoard::saveBoard() {
+    engine::KeyValueStore::instance().setString(
+        kSaveKey,
+        saveBoardText(level, LayerLevelHud::coinsCount, ItemQuest::tempCount, recordsOf(tiles)));
+}
+
+void LayerMahjongBoard::setTouchable(bool touchable) {
+    guardHeld = !touchable;
+    if (touchGuard) {
+        touchGuard->setEnabled(!touchable);
+        touchGuard->setTouchEnabled(!touchable);
+    }
+    if (touchable) {
+        afterChange(false, tiles.size());
+    }
+}
+
+bool LayerMahjongBoard::isTouchGuardEnabled() const {
+    return guardHeld;
+}
+
+// [SECTION] touch and selection ----------------------------------------------------------------
+
+bool LayerMahjongBoard::handleTouch(const engine::Touch& touch) {
+    if (guardHeld) {
+        return false;
+    }
+    const engine::Vec2 point = tileContainer->convertToNodeSpace(touch.getLocation());
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+        const TilePtr tile = *it;
+        if (!tile->getTouchRect().containsPoint(point)) {
+            continue;
+        }
+        if (isTileLocked(tile.get(), tiles)) {
+            shakeLockedTile(*tile);
+        } else {
+            trySelect(tile);
+        }
+        return true;
+    }
+    return false;
+}
+
+void LayerMahjongBoard::shakeLockedTile(NodeMahjongTile& tile) {
+    playSound("qx_bro_slow");
+    tile.stopAllActions();
+    tile.setPosition(boardPosition(tile));
+    const float s = geometry.scale;
+    constexpr float kBig = 0.05f;
+    constexpr float kSmall = 1.0f / 60.0f;
+    tile.runAction(engine::Sequence::create(
+        sineOutMoveBy(kBig, 10 * s), sineOutMoveBy(kBig, -10 * s), sineOutMoveBy(kBig, -10 * s),
+        sineOutMoveBy(kBig, 10 * s), sineOutMoveBy(kSmall, 4 * s), sineOutMoveBy(kSmall, -4 * s),
+        sineOutMoveBy(kSmall, -2 * s), sineOutMoveBy(kSmall, 2 * s)));
+}
+
+void LayerMahjongBoard::trySelect(const TilePtr& tile) {
+    playSound("qx_sta_sequential");
+    if (selection.empty()) {
+        selectTile(tile);
+        return;
+    }
+    const TilePtr old = selection.front();
+    selection.clear();
+    if (old == tile) {
+        tile->setSelected(false, true, geometry.scale);
+        // The bounce stops every action of the tile: put it where it belongs.
+        tile->setPosition(boardPosition(*tile));
+        return;
+    }
+    if (old->matches(*tile)) {
+        tile->setSelected(true, false, geometry.scale);
+        matchPair(old, tile);
+        return;
+    }
+    old->setSelected(false, false, geometry.scale);
+    selectTile(tile);
+}
+
+void LayerMahjongBoard::selectTile(const TilePtr& tile) {
+    const int kind = tile->getKind();
+    if (kind == kMahjongFace) {
+        selection.push_back(tile);
+    } else {
+        removeFromTiles(tile.get());
+    }
+    tile->setSelected(true, true, geometry.scale);
+    if (kind == kMahjongFace) {
+        tile->setPosition(boardPosition(*tile));
+        return;
+    }
+    if (kind == kMahjongBucket) {
+        useBucketTile();
+    } else if (kind == kMahjongRocket) {
+        useRocket(2);
+    } else if (kind == kMahjongHint) {
+        useHint();
+    }
+    // The pickup has left the board; a booster that holds the guard checks on its release.
+    if (!guardHeld) {
+        afterChange(false, tiles.size());
+    }
+}
+
+void LayerMahjongBoard::removeFromTiles(const NodeMahjongTile* tile) {
+    std::erase_if(tiles, [tile](const TilePtr& t) { return t.get() == tile; });
+    std::erase_if(selection, [tile](const TilePtr& t) { return t.get() == tile; });
+}
+
+void LayerMahjongBoard::takeOutTile(const NodeMahjongTile* tile) {
+    removeFromTiles(tile);
+}
+
+// [SECTION] matching: fly, effects, coins, tickets, zoom ---------------------------------------
+
+void LayerMahjongBoard::matchPair(TilePtr a, TilePtr b) {
+    if (!a || !b || a == b) {
+        return;
+    }
+    removeFromTiles(a.get());
+    removeFromTiles(b.get());
+    removedTiles.push_back(a);
+    removedTiles.push_back(b);
+    collectTileTickets(a.get());
+    collectTileTickets(b.get());
+    autoZoom();
+    const int top = topZ(geometry);
+    a->showHint(false, top + 1);
+    b->showHint(false, top + 2);
+
+    const MahjongData& da = a->getData();
+    const MahjongData& db = b->getData();
+    const bool aLeft = da.x < db.x || (da.x == db.x && da.y <= db.y);
+    const TilePtr& left = aLeft ? a : b;
+    const TilePtr& right = aLeft ? b : a;
+    const engine::Vec2 mid = (a->getPosition() + b->getPosition()) * 0.5f;
+    if (ItemQuest::isUnlocked() && left->getFace() / 9 == ItemQuest::getType()) {
+        ItemQuest::tempCount += 2;
+    }
+    ++matchEffectCounter;
+    ++fliesInAir;
+    const std::size_t tilesLeft = tiles.size();
+    flyMatchedTile(left, mid, true, tilesLeft);
+    flyMatchedTile(right, mid, false, tilesLeft);
+}
+
+void LayerMahjongBoard::flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bool left,
+                                       std::size_t tilesLeft) {
+    using namespace engine;
+    const float side = left ? -1.0f : 1.0f;
+    const float s = geometry.scale;
+    const float y = tile->getPositionY();
+    const Vec2 end{mid.x + side * 88.0f * s, y};
+    if (left) {
+        updateLockedStates(false);
+    }
+    tile->stopAllActions();
+    tile->setScale(s);
+    auto effectStep = CallFunc::create([this, end, mid, left] {
+        playMatchEffect(end);
+        if (!left) {
+            return;
+        }
+        hud->setTileCount(static_cast<int>(tiles.size()));
+        const int combo = hud->getComboMeter()->addMatch();
+        showAddCoinMagic(mid, combo);
+        if (combo >= 1 && combo <= static_cast<int>(kComboSounds.size())) {
+            playSound(kComboSounds[static_cast<std::size_t>(combo - 1)]);
+        }
+    });
+    Sequence::Actions steps{
+        EaseOut::create(MoveTo::create(0.2333f, Vec2{mid.x + side * kFlyOut, y}), kEaseRate),
+        TargetedAction::create(tile->getPicture()->self(), TintTo::create(0.05f, Color3B::white())),
+        EaseIn::create(MoveTo::create(0.2f, end), kEaseRate),
+        effectStep,
+        DelayTime::create(0.1f),
+        Spawn::create(ScaleTo::create(0.25f, 0.0f), MoveTo::create(0.25f, mid)),
+    };
+    if (left) {
+        steps.push_back(CallFunc::create([this, tilesLeft] {
+            --fliesInAir;
+            afterChange(true, tilesLeft);
+        }));
+    }
+    steps.push_back(Hide::create());
+    tile->runAction(Sequence::create(steps));
+}
+
+void LayerMahjongBoard::playMatchEffect(engine::Vec2 at) {
+    const char* file = kMatchEffects[static_cast<std::size_t>(matchEffectCounter % 3)];
+    engine::Node* effect = playLayoutEffect(tileContainer.get(), file, kMatchEffectFrames, at);
+    if (!effect) {
+        return;
+    }
+    effect->setLocalZOrder(topZ(geometry) + 3);
+    effect->setScale(geometry.scale);
+    effect->setRotation(static_cast<float>(std::rand() % 180));
+}
+
+void LayerMahjongBoard::collectTileTickets(NodeMahjongTile* tile) {
+    auto* face = dynamic_cast<NodeFaceTile*>(tile);
+    if (!face) {
+        return;
+    }
+    const engine::Vec2 from = face->convertToWorldSpace({0.0f, 0.0f});
+    bool changed = false;
+    for (int event = 0; event < kTicketEventCount; ++event) {
+        const auto kind = static_cast<TicketEvent>(event);
+        const int count = face->getTickets(kind);
+        if (count <= 0) {
+            continue;
+        }
+        if (hud) {
+            hud->flyTickets(kind, from, count);
+        }
+        face->setTickets(kind, 0);
+        changed = true;
+    }
+    if (changed) {
+        face->refreshView();
+    }
+}
+
+void LayerMahjongBoard::autoZoom() {
+    // The last pair leaves nothing to frame.
+    if (tiles.empty()) {
+        return;
+    }
+    const BoardGeometry next =
+        boardGeometry(recordsOf(tiles), geometry.layerCount, fieldWidth, fieldHeight);
+    if (!needsAutoZoom(geometry, next)) {
+        return;
+    }
+    geometry = next;
+    for (const TilePtr& tile : tiles) {
+        tile->setLocalZOrder(tileZ(geometry, boardTileOf(tile->getData())));
+        tile->runAction(engine::EaseSineOut::create(
+            engine::Spawn::create(engine::MoveTo::create(0.33f, boardPosition(*tile)),
+                                  engine::ScaleTo::create(0.33f, geometry.scale))));
+    }
+}
+
+void LayerMahjongBoard::showAddCoinMagic(engine::Vec2 point, int coins) {
+    const std::string path = getEncString(kCoinLayoutEntry);
+    if (auto text = engine::loadLayout(path)) {
+        text->setPosition(point);
+        addChild(text, kCoinTextZ);
+        if (engine::Node* panel = text->getChildByName(getEncString(kCoinPanelEntry))) {
+            if (auto* label = panel->getChildByName<engine::Text>("Text")) {
+                label->setString(std::to_string(coins));
+            }
+        }
+        if (auto timeline = engine::loadTimeline(path)) {
+            text->runAction(timeline);
+            timeline->gotoFrameAndPlay(0, kCoinTextFrames, false);
+        }
+        text->runAction(engine::Sequence::create(engine::DelayTime::create(kCoinTextSeconds),
+                                                 engine::RemoveSelf::create()));
+    }
+    // Paid at once: the text is only a show.
+    if (hud) {
+        hud->addCoins(coins);
+    }
+    ItemCoins::addCoins(coins);
+}
+
+// [SECTION] the after-change step, hints, automatic removal ------------------------------------
+
+void LayerMahjongBoard::afterChange(bool showPendingHint, std::size_t tilesLeftAtChange) {
+    if (finished) {
+        return;
+    }
+    // A change outside a match waits while a booster holds the board: its release checks.
+    if (!showPendingHint && guardHeld && !tiles.empty()) {
+        return;
+    }
+    saveBoard();
+    if (tiles.empty()) {
+        // Overlapping matches: only the step of the last pair in the air ends the level.
+        if (fliesInAir == 0 && tilesLeftAtChange == 0) {
+            finishLevel();
+        }
+        return;
+    }
+    if (showPendingHint) {
+        showHint();
+    }
+    const BoardCheck check = checkBoard(recordsOf(tiles));
+    switch (check.action) {
+    case AfterChangeAction::kPlay:
+        return;
+    case AfterChangeAction::kAutoRemove:
+        if (autoRemovePair()) {
+            return;
+        }
+        // No tile matches the lone free one: only new faces help.
+        [[fallthrough]];
+    case AfterChangeAction::kShuffle:
+        if (!guardHeld) {
+            useShuffle();
+        }
+        return;
+    case AfterChangeAction::kRemoveLast:
+    case AfterChangeAction::kFinish:
+        for (const TilePtr& tile : tiles) {
+            tile->removeFromParent();
+        }
+        tiles.clear();
+        selection.clear();
+        saveBoard();
+        if (fliesInAir == 0) {
+            finishLevel();
+        }
+        return;
+    }
+}
+
+void LayerMahjongBoard::showHint() {
+    if (pendingHints <= 0) {
+        return;
+    }
+    --pendingHints;
+    const std::vector<TilePtr> pairs = getFreePairs();
+    if (pairs.empty()) {
+        return;
+    }
+    const std::size_t p = static_cast<std::size_t>(std::rand()) % (pairs.size() / 2);
+    const int top = topZ(geometry);
+    pairs[2 * p]->showHint(true, top);
+    pairs[2 * p + 1]->showHint(true, top);
+}
+
+std::vector<LayerMahjongBoard::TilePtr> LayerMahjongBoard::pickPairToRemove() const {
+    std::vector<TilePtr> pair;
+    for (int index : ::pickPairToRemove(recordsOf(tiles))) {
+        pair.push_back(tiles[static_cast<std::size_t>(index)]);
+    }
+    return pair;
+}
+
+bool LayerMahjongBoard::autoRemovePair() {
+    const std::vector<TilePtr> pair = pickPairToRemove();
+    if (pair.size() != 2) {
+        return false;
+    }
+    matchPair(pair[0], pair[1]);
+    return true;
+}
+
+// [SECTION] end of the level -------------------------------------------------------------------
+
+void LayerMahjongBoard::finishLevel() {
+    if (finished) {
+        return;
+    }
+    finished = true;
+    if ((level == 2 || level == 3) && guide) {
+        guide->setVisible(false);
+    }
+    const bool piggyOpen = LayerPiggyBank::getLeftTime() > 0 &&
+                           LayerPiggyBank::getPiggyCoins() < LayerPiggyBank::fullCoinsCount &&
+                           !LayerPiggyBank::isBought();
+    if (!piggyOpen) {
+        showWin();
+        return;
+    }
+    engine::Node* scene = getParent() ? getParent() : this;
+    const std::string name = getEncString(kPiggyBankAddNameEntry);
+    if (!scene->getChildByName(name)) {
+        scene->addChild(LayerPiggyBankAdd::create(), kPopupZ, name);
+    }
+}
+
+void LayerMahjongBoard::showWin() {
+    const std::string name = getEncString(kLevelWinNameEntry);
+    if (getChildByName(name)) {
+        return;
+    }
+    auto win = LayerLevelWin::create();
+    addChild(win, kPopupZ, name);
+    win->refreshView();
+}
+
+// [SECTION] intro ------------------------------------------------------------------------------
+
+void LayerMahjongBoard::scheduleIntroStep(float delay) {
+    scheduleOnce([this](float) { introStep(); }, delay + kIntroStepPadding, "intro_step");
+}
+
+void LayerMahjongBoard::introStep() {
+    struct IntroBooster {
+        std::size_t slot; // index into LayerPlayLevel::isSelect
+        int item;         // the pre-level booster's GameItem
+        void (LayerMahjongBoard::*apply)();
+        float next;
+    };
+    static constexpr std::array<IntroBooster, 4> kIntroBoosters{{
+        {3, 6, &LayerMahjongBoard::addBucketTiles, kTileBoosterStepSeconds},
+        {2, 5, &LayerMahjongBoard::addRocketTiles, kTileBoosterStepSeconds},
+        {1, 4, &LayerMahjongBoard::addHintTiles, kTileBoosterStepSeconds},
+        {0, 3, &LayerMahjongBoard::useLightning, kLightningStepSeconds},
+    }};
+    auto& chosen = LayerPlayLevel::isSelect;
+    for (const IntroBooster& booster : kIntroBoosters) {
+        if (!chosen[booster.slot]) {
+            continue;
+        }
+        chosen[booster.slot] = false;
+        // The booster won from the level-start video is free.
+        if (static_cast<int>(booster.slot) == freeIntroSlot) {
+            freeIntroSlot = -1;
+        } else {
+            ItemPreLevelBooster::useItem(static_cast<GameItem>(booster.item));
+        }
+        (this->*booster.apply)();
+        scheduleIntroStep(booster.next);
+        return;
+    }
+    int& video = LayerPlayLevel::videoFinalBooster;
+    if (video != -1) {
+        if (video >= 3 && video <= 6) {
+            chosen[static_cast<std::size_t>(video - 3)] = true;
+            freeIntroSlot = video - 3;
+        }
+        video = -1;
+        scheduleIntroStep(0.0f);
+        return;
+    }
+    runLevelGuides();
+    hud->tryShowSpreadGuide();
+    setTouchable(true);
+}
+
+void LayerMahjongBoard::runLevelGuides() {
+    if (!guide) {
+        return;
+    }
+    if (level == 1) {
+        const std::vector<TilePtr> pair = pickPairToRemove();
+        if (pair.size() == 2) {
+            guide->tryShowTileBoardGuide0(pair[0].get(), pair[1].get());
+        }
+    } else if (level == 2) {
+        guide->showBoardTextGuideB();
+    } else if (level == 3) {
+        guide->showBoardTextGuideA();
+    } else if (level == 16 || level == 17) {
+        const std::vector<TilePtr> pairs = getFreePairs();
+        if (pairs.size() >= 2 && level == 16) {
+            guide->tryShowTileBoardGuide7(pairs[0].get(), pairs[1].get());
+        } else if (pairs.size() >= 2) {
+            guide->tryShowTileBoardGuide8(pairs[0].get(), pairs[1].get());
+        }
+    }
+}
+
+// [SECTION] boosters and special tiles ---------------------------------------------------------
+
+void LayerMahjongBoard::useShuffle() {
+    setTouchable(false);
+    playSound("qx_pla_profile");
+    auto runner = engine::Node::create();
+    addChild(runner);
+    runner->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
+            dealSolvable(1.0f);
+            saveBoard();
+        }),
+        engine::DelayTime::create(0.8f), engine::CallFunc::create([this] { setTouchable(true); }),
+        engine::RemoveSelf::create()));
+}
+
+void LayerMahjongBoard::useRocket(int pairs) {
+    setTouchable(false);
+    playSound("qx_dis_twice");
+    engine::Sequence::Actions steps{engine::DelayTime::create(0.3f)};
+    for (int i = 1; i < pairs; ++i) {
+        steps.push_back(engine::CallFunc::create([this] { autoRemovePair(); }));
+        steps.push_back(engine::DelayTime::create(0.5f));
+    }
+    steps.push_back(engine::CallFunc::create([this] { autoRemovePair(); }));
+    steps.push_back(engine::DelayTime::create(25.0f / 60.0f));
+    steps.push_back(engine::CallFunc::create([this] { setTouchable(true); }));
+    steps.push_back(engine::RemoveSelf::create());
+    auto runner = engine::Node::create();
+    addChild(runner);
+    runner->runAction(engine::Sequence::create(steps));
+}
+
+void LayerMahjongBoard::useHint() {
+    playSound("qx_bee_good");
+    const int before = pendingHints;
+    pendingHints += 2;
+    if (before < 1) {
+        showHint();
+    }
+}
+
+void LayerMahjongBoard::replaceTile(const TilePtr& old, const TilePtr& replacement) {
+    const auto it = std::find(tiles.begin(), tiles.end(), old);
+    if (it == tiles.end() || !replacement) {
+        return;
+    }
+    replacement->setData(old->getData());
+    replacement->setPosition(old->getPosition());
+    replacement->setScale(geometry.scale);
+    replacement->setDimmed(old->isDimmed());
+    tileContainer->addChild(replacement, old->getLocalZOrder());
+    *it = replacement;
+    std::erase(selection, old);
+    old->removeFromParent();
+}
+
+void LayerMahjongBoard::useBucketTile() {}
+void LayerMahjongBoard::addBucketTiles() {}
+void LayerMahjongBoard::addRocketTiles() {}
+void LayerMahjongBoard::addHintTiles() {}
+void LayerMahjongBoard::useLightning() {}

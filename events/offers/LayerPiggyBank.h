@@ -1,0 +1,25 @@
+#pragma once
+
+// The piggy bank: coins saved from won levels, bought out from the store.
+
+#include "engine/Node.h"
+
+#include <memory>
+
+class LayerPiggyBank {
+public:
+    static constexpr int fullCoinsCount = 65000;
+    /// Seconds left of the current period, -1 below level 25 or outside a period.
+    static int getLeftTime();
+    /// "piggy_coins" capped at fullCoinsCount.
+    static int getPiggyCoins();
+    static bool isBought();
+};
+
+// The popup that drops a level's coins into the piggy bank; when it closes the board shows the
+// level-win popup.
+class LayerPiggyBankAdd : public engine::Layer {
+public:
+    static std::shared_ptr<LayerPiggyBankAdd> create();
+    void close();
+};

@@ -1,0 +1,19 @@
+#include "merge/SceneMerge.h"
+
+#include "foundation/ActivityManager.h"
+#include "foundation/LevelDataManager.h"
+#include "foundation/PlatformServices.h"
+
+namespace {
+constexpr int kUnlockLevel = 23;
+constexpr int kSeasonSeconds = 60 * 86400;
+} // namespace
+
+int SceneMerge::getLeftTime() {
+    if (LevelDataManager::getLevel() < kUnlockLevel) {
+        return -1;
+    }
+    const long long left =
+        static_cast<long long>(readStoredEndTime("merge_endtime")) - nowSeconds();
+    return left >= 1 && left <= kSeasonSeconds ? static_cast<int>(left) : -1;
+}

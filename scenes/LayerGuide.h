@@ -1,0 +1,24 @@
+#pragma once
+
+// The tutorial guide overlay of the running scene.
+
+#include "engine/Node.h"
+
+#include <memory>
+
+class NodeMahjongTile;
+
+class LayerGuide : public engine::Layer {
+public:
+    /// The overlay of the running scene; empty once it is gone.
+    static std::weak_ptr<LayerGuide> instance;
+
+    static std::shared_ptr<LayerGuide> create();
+
+    // The board's guides; each shows at most once.
+    void tryShowTileBoardGuide0(NodeMahjongTile*, NodeMahjongTile*) {}
+    void showBoardTextGuideA() {}
+    void showBoardTextGuideB() {}
+    void tryShowTileBoardGuide7(NodeMahjongTile*, NodeMahjongTile*) {}
+    void tryShowTileBoardGuide8(NodeMahjongTile*, NodeMahjongTile*) {}
+};

@@ -1,0 +1,451 @@
+#include "board/LayerMahjongBoard.h"
+
+#include "board/LayerLevelHud.h"
+#include "board/LayerLevelWin.h"
+#include "board/LayerLose.h"
+#include "board/LayerPlayLevel.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "events/minigames/LayerMagicPair.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/ItemQuest.h"
+#include "foundation/LevelDataManager.h"
+#include "foundation/PlatformServices.h"
+#include "support/GameHarness.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TilePtr = LayerMahjongBoard::TilePtr;
+
+class LayerMahjongBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LayerPlayLevel::isSelect = {};
+        LayerPlayLevel::videoFinalBooster = -1;
+        LayerMahjongBoard::saveData.clear();
+        LayerMahjongBoard::configs.clear();
+        LayerLevelHud::coinsCount = 0;
+        ItemQuest::tempCount = 0;
+    }
+
+    // Stores a board of those places at level, loads it as a level start does and starts it.
+    LayerMahjongBoard* startSaved(int level, const std::vector<MahjongData>& places, int coins = 0,
+                                  int quest = 0) {
+        LevelDataManager::setLevel(level);
+        std::vector<BoardTile> records;
+        for (const MahjongData& place : places) {
+            records.push_back(boardTileOf(place));
+        }
+        harness.store().setString("mahjong_level_data",
+                                  saveBoardText(level, coins, quest, records));
+        EXPECT_TRUE(LayerMahjongBoard::loadSavedBoard());
+        return start();
+    }
+
+    // Starts a board and lets its intro open it.
+    LayerMahjongBoard* start() {
+        auto board = LayerMahjongBoard::create();
+        harness.runningScene()->addChild(board);
+        harness.stepSeconds(1.0);
+        return board.get();
+    }
+
+    static void setFaces(LayerMahjongBoard* board, const std::vector<int>& faces) {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            board->getTiles()[i]->setFace(faces[i]);
+        }
+    }
+
+    int winCount(LayerMahjongBoard* board) const {
+        int count = 0;
+        for (const auto& child : board->getChildren()) {
+            count += child->getName() == getEncString(2998) ? 1 : 0;
+        }
+        return count;
+    }
+
+    int soundCount(const std::string& name) const {
+        const auto sounds = harness.soundsPlayed();
+        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
+            return s.find(name) != std::string::npos;
+        }));
+    }
+
+    GameHarness harness;
+};
+
+// Free tiles apart from each other on one layer.
+std::vector<MahjongData> freeRow(int count) {
+    std::vector<MahjongData> places;
+    for (int i = 0; i < count; ++i) {
+        places.push_back({2.0f * static_cast<float>(i), 0.0f, 0.0f});
+    }
+    return places;
+}
+
+TEST_F(LayerMahjongBoardTest, ALevelPlayedByTapsEndsOnceWithItsCoinsPaid) {
+    LevelDataManager::setLevel(1);
+    EXPECT_FALSE(LayerMahjongBoard::loadSavedBoard());
+    const int coinsBefore = ItemCoins::getCoins();
+    LayerMahjongBoard* board = start();
+    const std::size_t dealt = board->getTiles().size();
+    ASSERT_GE(dealt, 2u);
+    EXPECT_EQ(LayerLose::totalBubbleCount, static_cast<int>(dealt));
+    EXPECT_EQ(board->getHud()->getTileCount(), static_cast<int>(dealt));
+
+    int matches = 0;
+    for (int guard = 0; guard < 500 && !board->getTiles().empty(); ++guard) {
+        const std::vector<TilePtr> pairs = board->getFreePairs();
+        if (pairs.empty() || board->isTouchGuardEnabled()) {
+            harness.stepSeconds(0.5); // a shuffle or an automatic removal is under way
+            continue;
+        }
+        harness.tap(pairs[0].get());
+        harness.tap(pairs[1].get());
+        ++matches;
+        harness.stepSeconds(0.5);
+    }
+    harness.stepSeconds(2.0);
+    EXPECT_TRUE(board->getTiles().empty());
+    EXPECT_GE(matches, 1);
+    EXPECT_TRUE(board->isFinished());
+    EXPECT_EQ(winCount(board), 1);
+    EXPECT_EQ(board->getChildByName<LayerLevelWin>(getEncString(2998))->getRefreshCount(), 1);
+    EXPECT_EQ(board->getHud()->getTileCount(), 0);
+    // Every match paid its combo level to the level's counter and to the balance.
+    EXPECT_GE(LayerLevelHud::coinsCount, static_cast<int>(dealt / 2));
+    EXPECT_EQ(ItemCoins::getCoins() - coinsBefore, LayerLevelHud::coinsCount);
+    // The cleared board is stored with no tiles and never resumed.
+    EXPECT_EQ(harness.storedString("mahjong_level_data"),
+              "1*0*" + std::to_string(LayerLevelHud::coinsCount) + "*0*");
+    EXPECT_FALSE(LayerMahjongBoard::loadSavedBoard());
+    EXPECT_TRUE(harness.missingResources().empty());
+}
+
+TEST_F(LayerMahjongBoardTest, TapsSelectDeselectSwitchAndShakeLockedTiles) {
+    // A row of three: the middle tile is locked by both neighbours.
+    LayerMahjongBoard* board = startSaved(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {6, 0, 0}});
+    setFaces(board, {3, 3, 5, 5});
+    const std::vector<TilePtr> tiles = board->getTiles();
+
+    harness.tap(tiles[1].get());
+    EXPECT_EQ(soundCount("qx_bro_slow"), 1);
+    EXPECT_TRUE(board->getSelection().empty());
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(tiles[1]->getPosition(), board->boardPosition(*tiles[1]));
+
+    harness.tap(tiles[0].get());
+    ASSERT_EQ(board->getSelection().size(), 1u);
+    EXPECT_EQ(board->getSelection()[0], tiles[0]);
+    harness.tap(tiles[0].get());
+    EXPECT_TRUE(board->getSelection().empty());
+
+    harness.tap(tiles[0].get());
+    harness.tap(tiles[2].get()); // face 5 does not match 3: the selection moves
+    ASSERT_EQ(board->getSelection().size(), 1u);
+    EXPECT_EQ(board->getSelection()[0], tiles[2]);
+    EXPECT_EQ(board->getTiles().size(), 4u);
+
+    // A tap beside every tile is not claimed and changes nothing.
+    harness.tapAt({5.0f, 5.0f});
+    EXPECT_EQ(board->getSelection().size(), 1u);
+}
+
+TEST_F(LayerMahjongBoardTest, MatchesPayTheRisingComboAtOnce) {
+    LayerMahjongBoard* board = startSaved(1, freeRow(8));
+    setFaces(board, {7, 7, 8, 8, 9, 9, 10, 10});
+    const std::vector<TilePtr> tiles = board->getTiles();
+    const int before = ItemCoins::getCoins();
+    const int expected[] = {1, 2, 3, 4};
+    int paid = 0;
+    for (int pair = 0; pair < 4; ++pair) {
+        harness.tap(tiles[2 * pair].get());
+        harness.tap(tiles[2 * pair + 1].get());
+        EXPECT_TRUE(board->getSelection().empty());
+        harness.stepSeconds(1.0);
+        paid += expected[pair];
+        EXPECT_EQ(ItemCoins::getCoins() - before, paid) << pair;
+        EXPECT_EQ(LayerLevelHud::coinsCount, paid) << pair;
+    }
+    EXPECT_EQ(winCount(board), 1);
+}
+
+TEST_F(LayerMahjongBoardTest, OverlappingMatchesEndTheLevelOnce) {
+    LayerMahjongBoard* board = startSaved(1, freeRow(4));
+    setFaces(board, {11, 11, 12, 12});
+    const std::vector<TilePtr> tiles = board->getTiles();
+    harness.tap(tiles[0].get());
+    harness.tap(tiles[1].get());
+    harness.stepFrames(6);
+    harness.tap(tiles[2].get());
+    harness.tap(tiles[3].get());
+    EXPECT_TRUE(board->getTiles().empty());
+    EXPECT_FALSE(board->isFinished());
+    harness.stepSeconds(0.75); // the first pair's step: another pair is still in the air
+    EXPECT_FALSE(board->isFinished());
+    harness.stepSeconds(1.0);
+    EXPECT_TRUE(board->isFinished());
+    harness.stepSeconds(3.0);
+    EXPECT_EQ(winCount(board), 1);
+}
+
+TEST_F(LayerMahjongBoardTest, AStuckBoardShufflesAndALoneFreeTileIsRemovedWithItsMatch) {
+    // A row of four (ends free) and two free tiles apart.
+    LayerMahjongBoard* board =
+        startSaved(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {10, 0, 0}, {12, 0, 0}});
+    setFaces(board, {1, 2, 1, 2, 6, 6});
+    const std::vector<TilePtr> tiles = board->getTiles();
+    harness.tap(tiles[4].get());
+    harness.tap(tiles[5].get());
+    harness.stepSeconds(0.9); // the after-match step finds the ends 1 and 2: no free pair
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    EXPECT_EQ(soundCount("qx_pla_profile"), 1);
+    harness.stepSeconds(1.2);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+    EXPECT_TRUE(board->hasFreePair());
+    // The shuffle stored its faces.
+    EXPECT_TRUE(LayerMahjongBoard::loadSavedBoard());
+    board->removeFromParent();
+
+    // A stack and a free pair: after the pair only the top of the stack is free.
+    LayerMahjongBoard* stacked = startSaved(1, {{0, 0, 0}, {0, 0, 1}, {4, 0, 0}, {6, 0, 0}});
+    setFaces(stacked, {20, 20, 21, 21});
+    const std::vector<TilePtr> rest = stacked->getTiles();
+    harness.tap(rest[2].get());
+    harness.tap(rest[3].get());
+    harness.stepSeconds(0.9);
+    EXPECT_TRUE(stacked->getTiles().empty()); // removed by itself
+    EXPECT_FALSE(stacked->isFinished());
+    harness.stepSeconds(1.0);
+    EXPECT_TRUE(stacked->isFinished());
+    EXPECT_EQ(winCount(stacked), 1);
+}
+
+TEST_F(LayerMahjongBoardTest, AResumedBoardKeepsPlacesCoinsAndQuestButDealsNewFaces) {
+    const std::vector<MahjongData> places{{0, 0, 0}, {0.5f, 0.5f, 1}, {3, 1, 0}, {4, 1, 0}};
+    LayerMahjongBoard* board = startSaved(7, places, 37, 5);
+    ASSERT_EQ(board->getTiles().size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(board->getTiles()[i]->getData(), places[i]);
+        EXPECT_TRUE(board->getTiles()[i]->isFaceTile());
+        EXPECT_GE(board->getTiles()[i]->getFace(), 0);
+        EXPECT_LT(board->getTiles()[i]->getFace(), kFaceCount);
+    }
+    EXPECT_EQ(LayerLevelHud::coinsCount, 37);
+    EXPECT_EQ(ItemQuest::tempCount, 5);
+
+    // A saved board of another level is ignored: the level's own layout is dealt anew.
+    board->removeFromParent();
+    LevelDataManager::setLevel(8);
+    EXPECT_FALSE(LayerMahjongBoard::loadSavedBoard());
+    LayerMahjongBoard* fresh = start();
+    std::size_t layoutTiles = 0;
+    for (const auto& layer : LevelDataManager::getLayout()) {
+        layoutTiles += layer.size();
+    }
+    EXPECT_EQ(fresh->getTiles().size(), layoutTiles);
+    EXPECT_EQ(LayerLevelHud::coinsCount, 0);
+}
+
+TEST_F(LayerMahjongBoardTest, TheBoardIsStoredAfterEveryMatch) {
+    LayerMahjongBoard* board = startSaved(4, freeRow(4), 0, 0);
+    setFaces(board, {13, 13, 14, 14});
+    harness.tap(board->getTiles()[0].get());
+    harness.tap(board->getTiles()[1].get());
+    harness.stepSeconds(1.0);
+    ASSERT_TRUE(LayerMahjongBoard::loadSavedBoard());
+    ASSERT_EQ(LayerMahjongBoard::saveData.size(), 2u);
+    EXPECT_EQ(LayerMahjongBoard::saveData[0].data, (MahjongData{4, 0, 0}));
+    EXPECT_EQ(LayerLevelHud::coinsCount, 1);
+}
+
+// After a hint tile has acted the board checks itself: here it is stuck and shuffles.
+TEST_F(LayerMahjongBoardTest, AHintTileThatLeavesTheBoardStuckStartsTheShuffle) {
+    LayerMahjongBoard* board = startSaved(1, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 1}});
+    const std::vector<TilePtr> tiles = board->getTiles();
+    auto hint = NodeMahjongTile::create({}, kMahjongHint, 0);
+    board->replaceTile(tiles[0], hint);
+    setFaces(board, {0, 30, 30, 31}); // the first entry is the hint tile's place
+    ASSERT_EQ(board->getTiles()[0], hint);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+
+    harness.tap(hint.get());
+    EXPECT_EQ(board->getTiles().size(), 3u);
+    EXPECT_EQ(board->getPendingHints(), 1); // no free pair to show the first one on
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    EXPECT_EQ(soundCount("qx_pla_profile"), 1);
+    harness.stepSeconds(1.5);
+    EXPECT_EQ(hint->getParent(), nullptr);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+}
+
+TEST_F(LayerMahjongBoardTest, ARocketThatTakesTheSelectedTileClearsTheSelection) {
+    LayerMahjongBoard* board = startSaved(1, freeRow(2));
+    setFaces(board, {15, 15});
+    harness.tap(board->getTiles()[0].get());
+    ASSERT_EQ(board->getSelection().size(), 1u);
+    board->useRocket(1);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    harness.stepSeconds(0.4);
+    EXPECT_TRUE(board->getTiles().empty());
+    EXPECT_TRUE(board->getSelection().empty());
+    harness.stepSeconds(2.0);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+    EXPECT_TRUE(board->isFinished());
+    EXPECT_EQ(winCount(board), 1);
+}
+
+TEST_F(LayerMahjongBoardTest, AnEmptyLayoutEndsTheLevelAtOnce) {
+    // A broken level file found before the built one.
+    const std::string root = engine::FileUtils::resourceRoot();
+    const std::vector<std::string> paths = engine::FileUtils::searchPaths();
+    engine::FileUtils::setResourceRoot(harness.tempDir());
+    engine::FileUtils::addSearchPath(root);
+    const std::string levelFile = harness.tempDir() + "/" + LevelDataManager::jsonLevelPath(9);
+    std::filesystem::create_directories(std::filesystem::path(levelFile).parent_path());
+    engine::FileUtils::writeString(levelFile, "broken");
+
+    LevelDataManager::setLevel(9);
+    LayerMahjongBoard::loadSavedBoard();
+    auto board = LayerMahjongBoard::create();
+    harness.runningScene()->addChild(board);
+    EXPECT_TRUE(board->getTiles().empty());
+    EXPECT_TRUE(board->isFinished());
+    EXPECT_EQ(board->getGeometry(), BoardGeometry{});
+    harness.stepSeconds(2.0);
+    EXPECT_EQ(winCount(board.get()), 1);
+    EXPECT_EQ(LayerLose::totalBubbleCount, 0);
+
+    engine::FileUtils::setResourceRoot(root);
+    engine::FileUtils::clearSearchPaths();
+    for (const std::string& path : paths) {
+        engine::FileUtils::addSearchPath(path);
+    }
+}
+
+TEST_F(LayerMahjongBoardTest, GuideFlagsKeepNineValues) {
+    struct Case {
+        const char* stored;
+        int flag7;
+        const char* afterSet;
+    };
+    const Case cases[] = {
+        {"", 0, "0*0*0*0*0*0*0*1*0"},
+        {"4", 0, "0*0*0*0*0*0*0*1*0"}, // a single piece is ignored
+        {"1*0*0*0*0*0*0*2", 2, "1*0*0*0*0*0*0*1*0"},
+    };
+    for (const Case& c : cases) {
+        harness.store().setString("mahjong_config", c.stored);
+        LayerMahjongBoard::configs.clear();
+        EXPECT_EQ(LayerMahjongBoard::isGuideShown(kGuideLevel16), c.flag7) << c.stored;
+        LayerMahjongBoard::setGuideShown(kGuideLevel16, 1);
+        EXPECT_EQ(harness.storedString("mahjong_config"), c.afterSet) << c.stored;
+    }
+}
+
+TEST_F(LayerMahjongBoardTest, TheInstanceNamesOnlyALiveBoard) {
+    LevelDataManager::setLevel(2);
+    auto board = LayerMahjongBoard::create();
+    EXPECT_EQ(LayerMahjongBoard::instance.lock(), board);
+    board.reset();
+    EXPECT_EQ(LayerMahjongBoard::instance.lock(), nullptr);
+}
+
+TEST_F(LayerMahjongBoardTest, TheIntroHoldsTheBoardUntilItsLastStep) {
+    LevelDataManager::setLevel(20);
+    auto board = LayerMahjongBoard::create();
+    harness.runningScene()->addChild(board);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    const std::vector<int> messages = harness.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), 201), messages.end());
+    harness.stepSeconds(0.75);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    harness.stepSeconds(0.1);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+}
+
+TEST_F(LayerMahjongBoardTest, TheLeftTileOfAPairCountsForTheTileQuest) {
+    struct Case {
+        int level;
+        int questType;
+        int leftFace;
+        int rightFace;
+        int added;
+    };
+    const Case cases[] = {
+        {20, 1, 9, 9, 2},   {20, 1, 17, 17, 2}, {20, 1, 8, 8, 0},
+        {20, 3, 34, 37, 2}, {20, 4, 34, 37, 0}, // 37 / 9 is 4, but the left tile decides
+        {19, 1, 9, 9, 0},                       // the quest opens at level 20
+    };
+    for (const Case& c : cases) {
+        setStoredInt("quest_type", c.questType);
+        ItemQuest::tempCount = 0;
+        LayerMahjongBoard* board = startSaved(c.level, {{0, 0, 0}, {4, 0, 0}});
+        setFaces(board, {c.leftFace, c.rightFace});
+        harness.tap(board->getTiles()[1].get()); // the right tile first: order does not matter
+        harness.tap(board->getTiles()[0].get());
+        EXPECT_EQ(ItemQuest::tempCount, c.added) << c.level << " " << c.leftFace;
+        harness.stepSeconds(1.0);
+        board->removeFromParent();
+    }
+}
+
+TEST_F(LayerMahjongBoardTest, AHintTileShowsOneHintAndKeepsOneForTheNextMatch) {
+    LayerMahjongBoard* board = startSaved(1, freeRow(5));
+    auto hint = NodeMahjongTile::create({}, kMahjongHint, 0);
+    board->replaceTile(board->getTiles()[4], hint);
+    setFaces(board, {16, 16, 17, 17});
+    harness.tap(hint.get());
+    EXPECT_EQ(board->getPendingHints(), 1);
+    EXPECT_EQ(soundCount("qx_bee_good"), 1);
+    int hinted = 0;
+    for (const TilePtr& tile : board->getTiles()) {
+        hinted += tile->hasHintOverlay() ? 1 : 0;
+    }
+    EXPECT_EQ(hinted, 2);
+    const std::vector<TilePtr> tiles = board->getTiles();
+    harness.tap(tiles[0].get());
+    harness.tap(tiles[1].get());
+    harness.stepSeconds(1.0);
+    EXPECT_EQ(board->getPendingHints(), 0);
+    EXPECT_TRUE(tiles[2]->hasHintOverlay());
+    EXPECT_FALSE(tiles[0]->hasHintOverlay());
+}
+
+TEST_F(LayerMahjongBoardTest, MatchedTilesFlyTheirTicketsToTheHud) {
+    LayerMagicPair::endTime = nowSeconds() + 1000;
+    LayerMahjongBoard* board = startSaved(1, freeRow(12));
+    int carried = 0;
+    int carriers = 0;
+    for (const TilePtr& tile : board->getTiles()) {
+        const int n = static_cast<NodeFaceTile&>(*tile).getTickets(kTicketMagicPair);
+        carried += n;
+        carriers += n > 0 ? 1 : 0;
+        EXPECT_EQ(static_cast<NodeFaceTile&>(*tile).getTickets(kTicketMerge), 0);
+    }
+    EXPECT_GE(carriers, 1);
+    EXPECT_LE(carriers, 5);
+    const std::vector<TilePtr> dealt = board->getTiles();
+    for (int step = 0; step < 20 && !board->getTiles().empty(); ++step) {
+        const std::vector<TilePtr> pairs = board->getFreePairs();
+        if (pairs.size() >= 2) {
+            harness.tap(pairs[0].get());
+            harness.tap(pairs[1].get());
+        }
+        harness.stepSeconds(1.0);
+    }
+    EXPECT_TRUE(board->isFinished());
+    EXPECT_EQ(board->getHud()->getTickets(kTicketMagicPair), carried);
+    for (const TilePtr& tile : dealt) {
+        EXPECT_EQ(tile->getContentNode()->getChildByName("NodeCardMaigcPairTicket"), nullptr);
+    }
+    LayerMagicPair::endTime = -1;
+}
+
+} // namespace

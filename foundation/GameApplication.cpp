@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
@@ -91,8 +92,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // level-win popup's class exists.
     sendStartEvents(startsBefore, language);
     migrateCoins();
-    // Coins a killed process still owed from a fly.
-    ItemCoins::creditPending();
+    // What a killed process still owed from its flies.
+    ItemManager::creditPending();
     runFirstScene();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
@@ -244,6 +245,22 @@ TEST(GameApplicationLaunch, FirstSceneChoice) {
             EXPECT_EQ(SceneHome::fromType, kEnterFromStart);
         }
     }
+}
+
+TEST_F(GameApplicationTest, LaunchPaysWhatAKilledProcessLeftPending) {
+    installedBefore(100);
+    h.store().setInt("goldCount", 1000);
+    h.store().setInt(ItemCoins::kPendingKey, 250);
+    const std::string hints =
+        ItemManager::kPendingKeyPrefix + std::to_string(static_cast<int>(GameItem::Hint));
+    h.store().setInt(hints, 2);
+    const int hintsBefore = ItemManager::getItemCount(GameItem::Hint);
+    launch();
+    EXPECT_EQ(ItemCoins::getCoins(), 1250);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint), hintsBefore + 2);
+    launch();
+    EXPECT_EQ(ItemCoins::getCoins(), 1250);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint), hintsBefore + 2);
 }
 
 TEST_F(GameApplicationTest, LaunchAddsTheSearchFolders) {

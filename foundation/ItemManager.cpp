@@ -438,6 +438,15 @@ struct AmountLabels {
     engine::Text* plain = nullptr;
     engine::BitmapText* bitmap = nullptr;
 
+    void hide() const {
+        for (engine::Node* label :
+             {static_cast<engine::Node*>(plain), static_cast<engine::Node*>(bitmap)}) {
+            if (label) {
+                label->setVisible(false);
+            }
+        }
+    }
+
     void show(bool bitmapFont) const {
         if (plain) {
             plain->setVisible(!bitmapFont);
@@ -463,10 +472,7 @@ void applyAmount(GameItem kind, int n, const AmountLabels& labels, bool bitmapFo
     const AmountText form = kAmountTexts[static_cast<std::size_t>(kind)];
     const std::string text = amountText(form, n);
     if (form == AmountText::None) {
-        labels.show(false);
-        if (labels.plain) {
-            labels.plain->setVisible(false);
-        }
+        labels.hide();
         return;
     }
     if (form == AmountText::BankK) {

@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "events/minigames/LayerMagicPair.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
@@ -446,6 +447,31 @@ TEST_F(LayerMahjongBoardTest, MatchedTilesFlyTheirTicketsToTheHud) {
         EXPECT_EQ(tile->getContentNode()->getChildByName("NodeCardMaigcPairTicket"), nullptr);
     }
     LayerMagicPair::endTime = -1;
+}
+
+TEST_F(LayerMahjongBoardTest, TheIntroSpendsChosenBoostersOneStepEachButNotTheVideoOne) {
+    const auto hintTiles = static_cast<GameItem>(4);
+    const auto rocketTiles = static_cast<GameItem>(5);
+    LevelDataManager::setLevel(60);
+    ItemManager::addItemCount(hintTiles, 2);
+    ItemManager::addItemCount(rocketTiles, 1);
+    const int hintsOwned = ItemManager::getItemCount(hintTiles);
+    const int rocketsOwned = ItemManager::getItemCount(rocketTiles);
+    LayerPlayLevel::isSelect[1] = true;
+    LayerPlayLevel::videoFinalBooster = 5; // rocket tiles, won from the video
+    auto board = LayerMahjongBoard::create();
+    harness.runningScene()->addChild(board);
+    harness.stepSeconds(0.85);
+    EXPECT_FALSE(LayerPlayLevel::isSelect[1]);
+    EXPECT_EQ(ItemManager::getItemCount(hintTiles), hintsOwned - 1);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    harness.stepSeconds(2.4); // the video step, then the rocket tiles
+    EXPECT_EQ(LayerPlayLevel::videoFinalBooster, -1);
+    EXPECT_FALSE(LayerPlayLevel::isSelect[2]);
+    EXPECT_EQ(ItemManager::getItemCount(rocketTiles), rocketsOwned);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    harness.stepSeconds(2.3);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/GameApplication.h"
 
+#include "board/LayerMahjongBoard.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -170,9 +171,8 @@ void GameApplication::migrateCoins() {
 
 void GameApplication::runFirstScene() {
     auto& director = engine::Director::getInstance();
-    // TODO(start-up): also a saved board of the current level (LayerMahjongBoard::loadSavedBoard)
-    // once the board exists.
-    const bool savedBoard = false;
+    // Read right before the level scene is built, so the board it builds resumes this save.
+    const bool savedBoard = LayerMahjongBoard::loadSavedBoard();
     if (savedBoard || LevelDataManager::getLevel() <= kLastLevelStartedAtOnce) {
         SceneHome::fromType = kEnterFromStart;
         director.runWithScene(SceneGame::createScene());

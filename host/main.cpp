@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
+#include "engine/RandomDevice.h"
 #include "foundation/GameApplication.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,7 @@ namespace {
 constexpr long long kDefaultStartMillis = 1799056800000LL;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kAutoplayFramesPerLevel = 60 * 60;
+constexpr std::uint32_t kAutoplaySeed = 12345;
 
 std::atomic<bool> gStop{false};
 
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
     const bool autoplay = options.autoplayLevels >= 0;
     if (autoplay) {
         engine::Clock::useFixed(options.startMillis);
+        engine::RandomDevice::seed(kAutoplaySeed);
     }
     auto java = std::make_shared<platform::DesktopJavaPart>();
     platform::DesktopJavaPart::Policy policy;

@@ -1,5 +1,6 @@
 #include "scenes/SceneGame.h"
 
+#include "board/LayerMahjongBoard.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "foundation/JavaBridge.h"
@@ -19,6 +20,9 @@ std::shared_ptr<SceneGame> SceneGame::createScene() {
 
 bool SceneGame::init() {
     setName("SceneGame");
+    if (auto board = LayerMahjongBoard::create()) {
+        addChild(board);
+    }
     addChild(RewardedVideoWatcher::create());
     engine::NotificationCenter::getInstance().addObserver(this, "go_to_level",
                                                           [this] { onGoToLevel(); });

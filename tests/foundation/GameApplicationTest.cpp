@@ -1,5 +1,6 @@
 #include "foundation/GameApplication.h"
 
+#include "board/BoardRules.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -229,13 +230,21 @@ TEST_F(GameApplicationTest, CoinMigrationRunsOnce) {
 TEST(GameApplicationLaunch, FirstSceneChoice) {
     struct Case {
         int level;
+        int savedLevel; // 0: no saved board
         const char* scene;
     };
-    const Case cases[] = {{1, "SceneGame"}, {5, "SceneGame"}, {6, "SceneHome"}, {40, "SceneHome"}};
+    const Case cases[] = {
+        {1, 0, "SceneGame"}, {3, 0, "SceneGame"}, {5, 0, "SceneGame"},  {6, 0, "SceneHome"},
+        {6, 6, "SceneGame"}, {6, 5, "SceneHome"}, {40, 0, "SceneHome"}, {40, 40, "SceneGame"},
+    };
+    const std::vector<BoardTile> tiles = {{0, 0, 0, kMahjongFace, 3}, {0, 4, 0, kMahjongFace, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " saved " << c.savedLevel);
         GameHarness fresh(noScene());
         LevelDataManager::setLevel(c.level);
+        if (c.savedLevel != 0) {
+            fresh.store().setString("mahjong_level_data", saveBoardText(c.savedLevel, 0, 0, tiles));
+        }
         SceneHome::fromType = kEnterFromLevelWon;
         GameApplication app;
         app.applicationDidFinishLaunching();

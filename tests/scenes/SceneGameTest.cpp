@@ -1,5 +1,6 @@
 #include "scenes/SceneGame.h"
 
+#include "board/LayerMahjongBoard.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "foundation/JavaBridge.h"
@@ -32,6 +33,11 @@ TEST(SceneGameTest, GoToLevelFadesToANewHomeSceneThatStartsTheEvents) {
     auto& director = engine::Director::getInstance();
     director.runWithScene(SceneGame::createScene());
     ASSERT_TRUE(hasWatcher(h.runningScene()));
+    {
+        auto board = LayerMahjongBoard::instance.lock();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->getParent(), h.runningScene());
+    }
 
     engine::NotificationCenter::getInstance().post("go_to_level");
     h.stepFrames(1);
@@ -43,6 +49,7 @@ TEST(SceneGameTest, GoToLevelFadesToANewHomeSceneThatStartsTheEvents) {
     h.stepSeconds(0.6);
     EXPECT_FALSE(director.isInTransition());
     EXPECT_EQ(h.runningScene()->getName(), "SceneHome");
+    EXPECT_EQ(LayerMahjongBoard::instance.lock(), nullptr);
     // The old level scene has gone with its observer.
     EXPECT_EQ(engine::NotificationCenter::getInstance().observerCount("go_to_level"), 0u);
 }

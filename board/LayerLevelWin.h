@@ -12,6 +12,9 @@ public:
     void refreshView() { ++refreshCount; }
     int getRefreshCount() const { return refreshCount; }
 
+    // "last_win_time" as the launch found it.
+    static int lastWinTime;
+
 private:
     int refreshCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "foundation/GameApplication.h"
 
+#include "board/LayerLevelWin.h"
 #include "board/LayerMahjongBoard.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -89,8 +90,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (!getStoredBool("hasRun", false)) {
         recordFirstRun(language, screenKind);
     }
-    // TODO(start-up): LayerLevelWin::lastWinTime = getStoredInt("last_win_time", 0) once the
-    // level-win popup's class exists.
+    LayerLevelWin::lastWinTime = getStoredInt("last_win_time", 0);
     sendStartEvents(startsBefore, language);
     migrateCoins();
     // What a killed process still owed from its flies.

@@ -1,6 +1,7 @@
 #include "foundation/GameApplication.h"
 
 #include "board/BoardRules.h"
+#include "board/LayerLevelWin.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -77,11 +78,14 @@ TEST_F(GameApplicationTest, FirstRunAgainstSecondRun) {
     EXPECT_EQ(eventValue("a_game_start"),
               "start_times@000#enter_days@000#enter_mons@00#max_level@0001#lang@0#ver@100");
 
+    EXPECT_EQ(LayerLevelWin::lastWinTime, 0);
+    h.store().setInt("last_win_time", 777);
     const int firstStart = h.storedInt("start_time");
     h.java().clearRecord();
     h.advanceClock(3600 * 5);
     launch();
     EXPECT_EQ(h.storedInt("start_times"), 2);
+    EXPECT_EQ(LayerLevelWin::lastWinTime, 777);
     EXPECT_EQ(h.storedInt("start_time"), firstStart);
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"a_game_start"}));
     EXPECT_EQ(eventValue("a_game_start"),

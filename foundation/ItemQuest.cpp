@@ -16,3 +16,7 @@ int ItemQuest::getType() {
 bool ItemQuest::isUnlocked() {
     return LevelDataManager::getLevel() >= kUnlockLevel;
 }
+
+std::string ItemQuest::getTileFrameName() {
+    return {};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The tile quest: collect matched tiles of one kind on the board.
 
 class ItemQuest {
@@ -10,4 +12,6 @@ public:
     static int getType();
     /// The quest runs from player level 20.
     static bool isUnlocked();
+    /// The sprite frame of the quest's tile kind; empty before the first quest.
+    static std::string getTileFrameName();
 };

@@ -4,6 +4,8 @@
 
 #include "engine/Node.h"
 
+#include "engine/Geometry.h"
+
 #include <memory>
 
 class NodeMahjongTile;
@@ -21,4 +23,6 @@ public:
     void showBoardTextGuideB() {}
     void tryShowTileBoardGuide7(NodeMahjongTile*, NodeMahjongTile*) {}
     void tryShowTileBoardGuide8(NodeMahjongTile*, NodeMahjongTile*) {}
+    // The level-start popup's guide to a pre-level booster slot at a world point.
+    void tryShowBoosterGuide(engine::Vec2, int) {}
 };

@@ -30,3 +30,10 @@ void LayerTournament::reset() {
     endTime = nowSeconds() + kRunLength;
     storeEndTime("tournament_endtime", endTime);
 }
+
+void LayerTournament::addPlayerStars(int stars) {
+    if (getLeftTime() <= 0) {
+        return;
+    }
+    setStoredInt("tournament_user_star", getStoredInt("tournament_user_star", 0) + stars);
+}

@@ -11,4 +11,6 @@ public:
     // True when a new run is due; the scheduler then counts it and calls reset.
     static bool startIfDue();
     static void reset();
+    /// Adds a won level's stars to the player's total while a run lasts.
+    static void addPlayerStars(int stars);
 };

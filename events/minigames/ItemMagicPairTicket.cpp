@@ -1,0 +1,3 @@
+#include "events/minigames/ItemMagicPairTicket.h"
+
+int ItemMagicPairTicket::count = 0;

@@ -1,0 +1,3 @@
+#include "events/minigames/ItemWishWheelTicket.h"
+
+int ItemWishWheelTicket::count = 0;

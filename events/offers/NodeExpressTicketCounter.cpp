@@ -1,0 +1,3 @@
+#include "events/offers/NodeExpressTicketCounter.h"
+
+int NodeExpressTicketCounter::count = 0;

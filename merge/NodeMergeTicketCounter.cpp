@@ -1,0 +1,3 @@
+#include "merge/NodeMergeTicketCounter.h"
+
+int NodeMergeTicketCounter::count = 0;

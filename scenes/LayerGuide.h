@@ -25,4 +25,6 @@ public:
     void tryShowTileBoardGuide8(NodeMahjongTile*, NodeMahjongTile*) {}
     // The level-start popup's guide to a pre-level booster slot at a world point.
     void tryShowBoosterGuide(engine::Vec2, int) {}
+    // The level HUD's guide to a booster button's slot: a text row of that many lines.
+    void showBottomGuide(engine::Node*, int, int) {}
 };

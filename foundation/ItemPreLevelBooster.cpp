@@ -34,7 +34,7 @@ void show(engine::Node* node, bool visible) {
     }
 }
 
-void setOpacity(engine::Node* node, std::uint8_t opacity) {
+void setNodeOpacity(engine::Node* node, std::uint8_t opacity) {
     if (node) {
         node->setOpacity(opacity);
     }
@@ -147,8 +147,8 @@ void ItemPreLevelBooster::refreshView() {
     const bool locked = !ItemManager::isItemUnlocked(kind_);
     const bool unlimited = !locked && ItemManager::isUnlimitedActive(kind_);
     const std::uint8_t opacity = locked ? kLockedOpacity : 255;
-    setOpacity(panelA_, opacity);
-    setOpacity(picture_, opacity);
+    setNodeOpacity(panelA_, opacity);
+    setNodeOpacity(picture_, opacity);
     if (button_) {
         button_->setEnabled(!locked && !unlimited);
     }

@@ -5,6 +5,7 @@
 #include "foundation/PlatformServices.h"
 #include "platform/JavaPart.h"
 #include "platform/NativeCallbacks.h"
+#include "scenes/LayerCoinStore.h"
 
 #include <utility>
 
@@ -46,6 +47,9 @@ void installNativeCallbacks() {
     // These run on the Java part's thread: they only store to atomics.
     handlers.videoWatched = [] { RewardedVideoWatcher::videoWatched.store(true); };
     handlers.videoStatus = [](int status) { RewardedVideoWatcher::videoReady.store(status == 1); };
+    // The store's atomic add makes the report durable at once; numbers outside the store's
+    // products are ignored, so no stray counter key is ever written.
+    handlers.itemBought = [](int product) { LayerCoinStore::countPurchase(product, true); };
     // The offer wall and big-advert callbacks have no effect.
     platform::setNativeCallbackHandlers(std::move(handlers));
 }

@@ -45,3 +45,11 @@ int LayerAsiaJourney::getSuperDiceSecondsLeft() {
     const long long left = static_cast<long long>(configs[kSuperDiceEndEntry]) - nowSeconds();
     return left >= 1 && left <= kSuperDiceMaxSeconds ? static_cast<int>(left) : 0;
 }
+
+void LayerAsiaJourney::refreshView() {
+    ++refreshCount;
+}
+
+void LayerAsiaJourney::revealCoinCells() {
+    ++coinRevealCount;
+}

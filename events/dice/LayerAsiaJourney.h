@@ -16,4 +16,11 @@ public:
     static void addDice(int n);
     /// Seconds left of the super-dice boost while 1..35999, else 0.
     static int getSuperDiceSecondsLeft();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
+    /// Shows the coin marks of the plain cells one after another.
+    void revealCoinCells();
+    int coinRevealCount = 0; ///< reveals so far
 };

@@ -17,3 +17,7 @@ void LayerJigsaw::reset() {
     configs[kDiceEntry] = 2;
     ::saveConfigs("jigsaw_config", configs);
 }
+
+void LayerJigsaw::refreshView() {
+    ++refreshCount;
+}

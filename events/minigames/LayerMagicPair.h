@@ -9,4 +9,6 @@ public:
     static int endTime;
     static int getLeftTime();
     static void resetData();
+    /// Adds n to "magicpair_run_ticket" (default 30).
+    static void addTickets(int n);
 };

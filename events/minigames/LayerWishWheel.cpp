@@ -14,3 +14,7 @@ void LayerWishWheel::reset() {
     setStoredInt("wwreward", 30);
     setStoredInt("wwt", 10);
 }
+
+void LayerWishWheel::refreshView() {
+    ++refreshCount;
+}

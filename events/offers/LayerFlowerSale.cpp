@@ -4,6 +4,7 @@
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
+#include <vector>
 
 int LayerFlowerSale::endTime = -1;
 
@@ -15,4 +16,29 @@ void LayerFlowerSale::reset() {
     std::vector<int> configs(kConfigCount, 0);
     std::fill(configs.begin(), configs.begin() + 9, -1);
     ::saveConfigs("flower_sale_config", configs);
+}
+
+void LayerFlowerSale::refreshView() {
+    ++refreshCount;
+}
+
+Item LayerFlowerSale::getSlotReward(int, int slot) {
+    // The bundles' contents come with the sale's screens; until then a slot pays nothing.
+    return {slot == 0 ? GameItem::Coins : GameItem::Shuffle, 0};
+}
+
+void LayerFlowerSale::addBoughtCount(int bundle) {
+    if (bundle < 0 || bundle > 2) {
+        return;
+    }
+    std::vector<int> configs = ::loadConfigs(kConfigKey, kConfigCount);
+    configs[kBoughtEntry + bundle] += 1;
+    ::saveConfigs(kConfigKey, configs);
+}
+
+int LayerFlowerSale::getBoughtCount(int bundle) {
+    if (bundle < 0 || bundle > 2) {
+        return 0;
+    }
+    return std::clamp(::loadConfigs(kConfigKey, kConfigCount)[kBoughtEntry + bundle], 0, 2);
 }

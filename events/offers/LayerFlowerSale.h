@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/ItemManager.h"
 
 #include <cstddef>
 
@@ -12,4 +13,15 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
+    static constexpr const char* kConfigKey = "flower_sale_config";
+    static constexpr std::size_t kBoughtEntry = 9; ///< bought counts of bundles 0..2
+    /// The kind and amount of slot 0..3 of bundle 0..2 (slot 0 is the bundle's coins).
+    static Item getSlotReward(int bundle, int slot);
+    /// Counts one more purchase of bundle 0..2, saved.
+    static void addBoughtCount(int bundle);
+    static int getBoughtCount(int bundle);
 };

@@ -12,3 +12,7 @@ int LayerMagicalSale::getLeftTime() {
 void LayerMagicalSale::reset() {
     ::saveConfigs("magical_sale_config", std::vector<int>(kConfigCount, 0));
 }
+
+void LayerMagicalSale::refreshView() {
+    ++refreshCount;
+}

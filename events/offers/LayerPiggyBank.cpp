@@ -39,3 +39,7 @@ void LayerPiggyBankAdd::close() {
     }
     removeFromParent();
 }
+
+void LayerPiggyBank::setBought() {
+    setStoredInt("piggy_buy", 1);
+}

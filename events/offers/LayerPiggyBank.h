@@ -14,6 +14,8 @@ public:
     /// "piggy_coins" capped at fullCoinsCount.
     static int getPiggyCoins();
     static bool isBought();
+    /// Stores that the bank was bought.
+    static void setBought();
 };
 
 // The popup that drops a level's coins into the piggy bank; when it closes the board shows the

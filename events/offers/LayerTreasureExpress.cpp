@@ -18,3 +18,7 @@ void LayerTreasureExpress::reset() {
     configs[8] = old[8] + 1;
     ::saveConfigs("treasure_express_config", configs);
 }
+
+void LayerTreasureExpress::refreshView() {
+    ++refreshCount;
+}

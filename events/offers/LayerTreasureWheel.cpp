@@ -17,3 +17,14 @@ void LayerTreasureWheel::reset() {
     engine::KeyValueStore::instance().setString("treasure_wheel_elite", "");
     setStoredInt("treasure_wheel_bought_times", 0);
 }
+
+void LayerTreasureWheel::refreshView() {
+    ++refreshCount;
+}
+
+void LayerTreasureWheel::setBought(bool bought) {
+    setStoredBool("treasure_wheel_bought", bought);
+    if (bought) {
+        engine::KeyValueStore::instance().addInt("treasure_wheel_bought_times", 1, 0);
+    }
+}

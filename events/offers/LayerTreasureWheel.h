@@ -9,4 +9,10 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
+    /// Stores whether the spin was bought; a purchase also counts one more bought spin.
+    static void setBought(bool bought);
 };

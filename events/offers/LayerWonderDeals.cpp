@@ -16,3 +16,7 @@ void LayerWonderDeals::reset() {
     std::fill(configs.begin(), configs.begin() + 3, 0);
     ::saveConfigs("wonderdeals_config", configs);
 }
+
+void LayerWonderDeals::refreshView() {
+    ++refreshCount;
+}

@@ -12,4 +12,8 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
 };

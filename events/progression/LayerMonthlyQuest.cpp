@@ -9,3 +9,15 @@ void LayerMonthlyQuest::countFinishedLevel() {
     }
     setStoredInt(kFinishedLevelsKey, getStoredInt(kFinishedLevelsKey, 0) + 1);
 }
+
+void LayerMonthlyQuest::setVip() {
+    setStoredInt("monthly_vip", 1);
+}
+
+bool LayerMonthlyQuest::isVip() {
+    return getStoredInt("monthly_vip", 0) == 1;
+}
+
+void LayerMonthlyQuest::refreshView() {
+    ++refreshCount;
+}

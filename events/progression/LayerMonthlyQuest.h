@@ -11,4 +11,12 @@ public:
 
     /// Counts one won level from the unlock level on.
     static void countFinishedLevel();
+
+    /// Stores that the VIP track was bought.
+    static void setVip();
+    static bool isVip();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+// The farm pass: a free and a VIP track of rewards along the player's levels.
+
+#include "engine/Node.h"
+
+class LayerFarmPass : public engine::Layer {
+public:
+    /// Stores 1 in "flower_vip<flower_show_index>": the VIP track of the current pass is bought.
+    static void setVip();
+    static bool isVip();
+
+    /// Redraws an open screen from stored state.
+    void refreshView();
+    int refreshCount = 0; ///< redraws so far
+};

@@ -75,6 +75,12 @@ void launchCoin(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, int in
 
 engine::Vec2 ItemCoins::endPos;
 
+engine::Vec2 ItemCoins::homeFlyTarget() {
+    // The home screen's coin counter stands this much higher on a tall screen.
+    constexpr float kTallScreenRise = 160.0f;
+    return {endPos.x, endPos.y + (isTallScreen() ? kTallScreenRise : 0.0f)};
+}
+
 std::shared_ptr<ItemCoins> ItemCoins::create() {
     auto coins = std::make_shared<ItemCoins>();
     coins->init();

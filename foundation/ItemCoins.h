@@ -22,6 +22,9 @@ public:
 
     /// The target of coin and reward flies: the point (-84, 0) of the counter bound last.
     static engine::Vec2 endPos;
+    /// Where the home scene's reward popups fly their rewards: endPos, 160 points higher on a
+    /// tall screen.
+    static engine::Vec2 homeFlyTarget();
 
     static std::shared_ptr<ItemCoins> create();
 

@@ -6,6 +6,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/RandomDevice.h"
 #include "foundation/LevelDataManager.h"
+#include "scenes/LayerSetting.h"
 #include "tools/AssetCipher.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kSecondsPerGameYear = 366 * 86400;
 constexpr char kConfigDelimiter = '*';
-// The settings popup's switch: 0 means sound effects are on.
-constexpr const char* kSoundOffKey = "asound";
 
 bool tallScreen = false;
 
@@ -245,7 +244,7 @@ std::string formatCountdown(int seconds) {
 // --- sound -----------------------------------------------------------------------------------
 
 int playSound(const std::string& name, bool loop) {
-    if (getStoredInt(kSoundOffKey, 0) != 0) {
+    if (!LayerSetting::isSoundOn()) {
         return -1;
     }
     return engine::AudioEngine::playEffect("wonderful/" + name + ".ogg", loop, 1.0f);

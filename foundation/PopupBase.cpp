@@ -71,14 +71,16 @@ void PopupBase::bindButton(engine::Node* button) {
     });
 }
 
-bool PopupBase::closePopup(int start, int end) {
+bool PopupBase::closePopup(int start, int end, bool withSound, float removeDelay) {
     if (closing_) {
         return false;
     }
     closing_ = true;
-    playSound(kCloseSound);
+    if (withSound) {
+        playSound(kCloseSound);
+    }
     playFrames(start, end);
     runAfterDelay(
-        this, [this] { removeFromParent(); }, kRemoveDelay);
+        this, [this] { removeFromParent(); }, removeDelay);
     return true;
 }

@@ -52,9 +52,9 @@ protected:
     /// Gives a button the press look and this popup's onButtonTouch; a node that is not a
     /// widget (or null) is skipped.
     void bindButton(engine::Node* button);
-    /// Plays the close sound and frames start..end, and removes the popup kRemoveDelay later.
-    /// Only the first call does anything; it returns whether it did.
-    bool closePopup(int start, int end);
+    /// Plays the close sound (unless told not to) and frames start..end, and removes the popup
+    /// removeDelay later. Only the first call does anything; it returns whether it did.
+    bool closePopup(int start, int end, bool withSound = true, float removeDelay = kRemoveDelay);
 
 private:
     engine::Node* root_ = nullptr;

@@ -9,6 +9,15 @@ constexpr int kUnlockLevel = 23;
 constexpr int kSeasonSeconds = 60 * 86400;
 } // namespace
 
+std::shared_ptr<SceneMerge> SceneMerge::create() {
+    auto layer = std::make_shared<SceneMerge>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool SceneMerge::init() {
+    return true;
+}
+
 int SceneMerge::getLeftTime() {
     if (LevelDataManager::getLevel() < kUnlockLevel) {
         return -1;

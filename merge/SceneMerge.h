@@ -2,8 +2,16 @@
 
 // The merge mode's root layer and its season clock.
 
-class SceneMerge {
+#include "engine/Node.h"
+
+#include <memory>
+
+class SceneMerge : public engine::Layer {
 public:
+    /// Null when its init fails.
+    static std::shared_ptr<SceneMerge> create();
+    bool init();
+
     /// Seconds left in the running season, -1 while none runs or below player level 23.
     static int getLeftTime();
 };

@@ -46,6 +46,47 @@ int LayerAsiaJourney::getSuperDiceSecondsLeft() {
     return left >= 1 && left <= kSuperDiceMaxSeconds ? static_cast<int>(left) : 0;
 }
 
+namespace {
+constexpr std::size_t kGuideStepEntry = 3;
+constexpr std::size_t kBuildGuideStepEntry = 29;
+constexpr std::size_t kTaskGuideStepEntry = 30;
+
+int journeyEntry(std::size_t entry) {
+    return ::loadConfigs("asiajourney_config", LayerAsiaJourney::kConfigCount, 2)[entry];
+}
+
+void setJourneyEntry(std::size_t entry, int value) {
+    std::vector<int> configs =
+        ::loadConfigs("asiajourney_config", LayerAsiaJourney::kConfigCount, 2);
+    configs[entry] = value;
+    ::saveConfigs("asiajourney_config", configs);
+}
+} // namespace
+
+int LayerAsiaJourney::getGuideStep() {
+    return journeyEntry(kGuideStepEntry);
+}
+
+void LayerAsiaJourney::setGuideStep(int step) {
+    setJourneyEntry(kGuideStepEntry, step);
+}
+
+int LayerAsiaJourney::getBuildGuideStep() {
+    return journeyEntry(kBuildGuideStepEntry);
+}
+
+void LayerAsiaJourney::setBuildGuideStep(int step) {
+    setJourneyEntry(kBuildGuideStepEntry, step);
+}
+
+int LayerAsiaJourney::getTaskGuideStep() {
+    return journeyEntry(kTaskGuideStepEntry);
+}
+
+void LayerAsiaJourney::setTaskGuideStep(int step) {
+    setJourneyEntry(kTaskGuideStepEntry, step);
+}
+
 void LayerAsiaJourney::refreshView() {
     ++refreshCount;
 }

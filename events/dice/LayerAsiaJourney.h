@@ -16,6 +16,12 @@ public:
     static void addDice(int n);
     /// Seconds left of the super-dice boost while 1..35999, else 0.
     static int getSuperDiceSecondsLeft();
+    static int getGuideStep();
+    static void setGuideStep(int step);
+    static int getBuildGuideStep();
+    static void setBuildGuideStep(int step);
+    static int getTaskGuideStep();
+    static void setTaskGuideStep(int step);
 
     /// Redraws an open screen from stored state.
     void refreshView();

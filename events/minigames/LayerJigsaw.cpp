@@ -18,6 +18,16 @@ void LayerJigsaw::reset() {
     ::saveConfigs("jigsaw_config", configs);
 }
 
+int LayerJigsaw::getGuideStep() {
+    return ::loadConfigs("jigsaw_config", kConfigCount)[kGuideStepEntry];
+}
+
+void LayerJigsaw::setGuideStep(int step) {
+    std::vector<int> configs = ::loadConfigs("jigsaw_config", kConfigCount);
+    configs[kGuideStepEntry] = step;
+    ::saveConfigs("jigsaw_config", configs);
+}
+
 void LayerJigsaw::refreshView() {
     ++refreshCount;
 }

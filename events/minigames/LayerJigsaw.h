@@ -14,6 +14,8 @@ public:
     static int endTime;
     static int getLeftTime();
     static void reset();
+    static int getGuideStep();
+    static void setGuideStep(int step);
 
     /// Redraws an open screen from stored state.
     void refreshView();

@@ -10,6 +10,10 @@ void LayerMonthlyQuest::countFinishedLevel() {
     setStoredInt(kFinishedLevelsKey, getStoredInt(kFinishedLevelsKey, 0) + 1);
 }
 
+bool LayerMonthlyQuest::isUnlocked() {
+    return LevelDataManager::getLevel() >= kUnlockLevel;
+}
+
 void LayerMonthlyQuest::setVip() {
     setStoredInt("monthly_vip", 1);
 }

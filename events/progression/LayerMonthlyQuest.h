@@ -11,6 +11,8 @@ public:
 
     /// Counts one won level from the unlock level on.
     static void countFinishedLevel();
+    /// True from the unlock level on.
+    static bool isUnlocked();
 
     /// Stores that the VIP track was bought.
     static void setVip();

@@ -31,6 +31,8 @@ protected:
         LayerPlayLevel::videoFinalBooster = -1;
         LayerMahjongBoard::saveData.clear();
         LayerMahjongBoard::configs.clear();
+        // The level-1 guide was seen: these boards are played by plain taps.
+        harness.store().setString("mahjong_config", "1*0*0*0*0*0*0*0*0");
         LayerLevelHud::coinsCount = 0;
         ItemQuest::tempCount = 0;
     }

@@ -1,20 +1,70 @@
 #pragma once
 
-// The level-win popup the cleared board opens.
+// The popup of a cleared board. It settles the level's results as it opens (stars, level chest,
+// monthly quest, tournament, win time, villa stars, the level's coins and the events' panels)
+// and its buttons raise the player's level and leave the level scene.
 
-#include "engine/Node.h"
+#include "engine/Geometry.h"
+#include "foundation/ActivityManager.h"
+#include "foundation/PopupBase.h"
 
 #include <memory>
+#include <string>
 
-class LayerLevelWin : public engine::Layer {
+class LayerLevelWin : public PopupBase {
 public:
-    static std::shared_ptr<LayerLevelWin> create();
-    void refreshView() { ++refreshCount; }
-    int getRefreshCount() const { return refreshCount; }
+    static constexpr int kOpenEnd = 150;
+    static constexpr int kRewardLevel = 6; ///< from here on the win shows its animation first
 
-    // "last_win_time" as the launch found it.
+    /// One running event's panel in the popup's column: created (and crediting what it owes)
+    /// for the stars of the won level, or null while its event does not run.
+    struct EventPanel {
+        EActivitiesType type;
+        std::shared_ptr<engine::Node> (*create)(int stars);
+        const char* nodeName;
+    };
+
+    /// "last_win_time" as the popup (or the launch) found it.
     static int lastWinTime;
+    /// Button presses since the process started; every other one below level 50 asks for an
+    /// interstitial.
+    static int interstitialCounter;
+
+    /// 100 + 10 per 95 levels, raised by the monthly VIP percent.
+    static int levelCoins(int level, int vipPercent);
+    /// Where the i-th panel of the event column stands.
+    static engine::Vec2 eventPanelPosition(int index);
+
+    static std::shared_ptr<LayerLevelWin> create();
+    /// Builds the popup and settles the level's progress.
+    bool init();
+    /// Pays and animates the reward; the board calls it once, right after creating the popup.
+    void refreshView();
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    /// The column of the running events' panels, in the order of the event types.
+    void showEventTokens(int stars);
+    void onCleanup() override;
+
+    int getLevelCoins() const { return levelCoins_; }
+    bool isRewardPaid() const { return rewardPaid_; }
 
 private:
-    int refreshCount = 0;
+    void placeEventPanel(const std::shared_ptr<engine::Node>& panel, const std::string& name,
+                         int index);
+    void showReward();
+    void playCoinBoost();
+
+    int level_ = 1;
+    int levelCoins_ = 0;
+    bool rewardPaid_ = false;
+    bool leaving_ = false;
+    // The coin boost's total, owed until its fly has been started (or the popup goes first).
+    int boostOwed_ = 0;
+    engine::Node* panel_ = nullptr;
+    std::shared_ptr<engine::Timeline> panelTimeline_;
+    std::shared_ptr<engine::Timeline> winTimeline_;
+    engine::Text* totalText_ = nullptr;
+    engine::Text* matchCoinsText_ = nullptr;
+    engine::Text* levelCoinsText_ = nullptr;
+    engine::Node* vipMarker_ = nullptr;
 };

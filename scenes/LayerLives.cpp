@@ -2,6 +2,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "foundation/ItemManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
@@ -12,6 +13,45 @@ namespace {
 constexpr const char* kLivesKey = "livesNum";
 constexpr const char* kPeriodStartKey = "lose_lives_time";
 constexpr const char* kUnlimitedEndKey = "unlimitied_live_end_time";
+
+// String-table entries of the popup's layout and nodes.
+constexpr int kLayoutEntry = 1634;
+constexpr int kDimHostEntry = 181;
+constexpr int kPanelEntry = 1;
+constexpr int kControlsEntry = 437;
+constexpr int kLivesPanelEntry = 1639;
+constexpr int kCountdownEntry = 68;
+constexpr int kNextCaptionEntry = 1642;
+constexpr int kFullCaptionEntry = 1643;
+constexpr int kLivesTextEntry = 69;
+constexpr int kSpeedBadgeEntry = 67;
+constexpr int kTitleEntry = 300;
+constexpr int kCloseEntry = 213;
+constexpr int kOkEntry = 440;
+
+// Main-table rows.
+constexpr int kTitleRow = 0;
+constexpr int kNextCaptionRow = 1;
+constexpr int kFullCaptionRow = 2;
+constexpr int kOkRow = 3;
+constexpr int kUnlimitedCaptionRow = 4;
+
+// An "8" turned upright reads as the infinity sign of unlimited lives.
+constexpr float kInfinityRotation = 90.0f;
+
+engine::Node* child(engine::Node* parent, int entry) {
+    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
+}
+
+engine::Text* textChild(engine::Node* parent) {
+    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
+}
+
+void showNode(engine::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
 
 int clampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -83,4 +123,77 @@ void LayerLives::addUnlimitedTime(int seconds) {
         setStoredInt(kUnlimitedEndKey, clampToInt(base + seconds));
         setLives(kMaxLives);
     });
+}
+
+// [SECTION] popup ------------------------------------------------------------------------------
+
+std::shared_ptr<LayerLives> LayerLives::create() {
+    auto popup = std::make_shared<LayerLives>();
+    if (!popup->init()) {
+        return nullptr;
+    }
+    return popup;
+}
+
+bool LayerLives::init() {
+    playSound(kOpenSound);
+    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    addDimLayer(child(root, kDimHostEntry));
+    playFrames(0, kOpenEnd);
+
+    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
+    engine::Node* panel = child(controls, kLivesPanelEntry);
+    countdownText_ = dynamic_cast<engine::Text*>(child(panel, kCountdownEntry));
+    nextCaption_ = dynamic_cast<engine::Text*>(child(panel, kNextCaptionEntry));
+    fullCaption_ = dynamic_cast<engine::Text*>(child(panel, kFullCaptionEntry));
+    livesText_ = dynamic_cast<engine::Text*>(child(panel, kLivesTextEntry));
+    speedBadge_ = child(panel, kSpeedBadgeEntry);
+    setTextById(textChild(child(controls, kTitleEntry)), kTitleRow);
+
+    engine::Node* ok = child(controls, kOkEntry);
+    bindButton(child(controls, kCloseEntry));
+    bindButton(ok);
+    setTextById(textChild(ok), kOkRow);
+
+    refreshView();
+    schedule([this](float) { refreshView(); }, 1.0f, "on_tick");
+    return true;
+}
+
+void LayerLives::refreshView() {
+    setTextById(nextCaption_, kNextCaptionRow);
+    if (isUnlimited()) {
+        setTextByIdLines(fullCaption_, kUnlimitedCaptionRow, 2);
+        if (livesText_) {
+            livesText_->setString("8");
+            livesText_->setRotation(kInfinityRotation);
+        }
+        showNode(nextCaption_, false);
+        showNode(fullCaption_, true);
+        showNode(countdownText_, false);
+        showNode(speedBadge_, false);
+        return;
+    }
+    setTextByIdLines(fullCaption_, kFullCaptionRow, 2);
+    const int left = updateRegeneration();
+    if (left >= 0 && countdownText_) {
+        countdownText_->setString(formatCountdown(left));
+    }
+    const int lives = getLives();
+    if (livesText_) {
+        livesText_->setString(std::to_string(lives));
+        livesText_->setRotation(0.0f);
+    }
+    const bool full = lives >= kMaxLives;
+    showNode(nextCaption_, !full);
+    showNode(countdownText_, !full);
+    showNode(fullCaption_, full);
+    showNode(speedBadge_, ItemManager::getItemCount(GameItem::PercentLifeRegeneration) > 0);
+}
+
+void LayerLives::onButtonTouch(engine::Widget*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) {
+        return;
+    }
+    closePopup(kCloseStart, kCloseEnd);
 }

@@ -119,11 +119,15 @@ TEST_F(LayerMahjongBoardTest, ALevelPlayedByTapsEndsOnceWithItsCoinsPaid) {
     EXPECT_GE(matches, 1);
     EXPECT_TRUE(board->isFinished());
     EXPECT_EQ(winCount(board), 1);
-    EXPECT_EQ(board->getChildByName<LayerLevelWin>(getEncString(2998))->getRefreshCount(), 1);
+    auto* win = board->getChildByName<LayerLevelWin>(getEncString(2998));
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isRewardPaid());
     EXPECT_EQ(board->getHud()->getTileCount(), 0);
-    // Every match paid its combo level to the level's counter and to the balance.
+    // Every match paid its combo level to the level's counter and to the balance; the win
+    // popup added the level's coins.
     EXPECT_GE(LayerLevelHud::coinsCount, static_cast<int>(dealt / 2));
-    EXPECT_EQ(ItemCoins::getCoins() - coinsBefore, LayerLevelHud::coinsCount);
+    EXPECT_EQ(ItemCoins::getCoins() - coinsBefore,
+              LayerLevelHud::coinsCount + win->getLevelCoins());
     // The cleared board is stored with no tiles and never resumed.
     EXPECT_EQ(harness.storedString("mahjong_level_data"),
               "1*0*" + std::to_string(LayerLevelHud::coinsCount) + "*0*");
@@ -173,7 +177,10 @@ TEST_F(LayerMahjongBoardTest, MatchesPayTheRisingComboAtOnce) {
         EXPECT_TRUE(board->getSelection().empty());
         harness.stepSeconds(1.0);
         paid += expected[pair];
-        EXPECT_EQ(ItemCoins::getCoins() - before, paid) << pair;
+        // The last match clears the board and the win popup adds the level's coins.
+        const auto* win = board->getChildByName<LayerLevelWin>(getEncString(2998));
+        const int levelCoins = win ? win->getLevelCoins() : 0;
+        EXPECT_EQ(ItemCoins::getCoins() - before, paid + levelCoins) << pair;
         EXPECT_EQ(LayerLevelHud::coinsCount, paid) << pair;
     }
     EXPECT_EQ(winCount(board), 1);
@@ -209,7 +216,7 @@ TEST_F(LayerMahjongBoardTest, AStuckBoardShufflesAndALoneFreeTileIsRemovedWithIt
     harness.stepSeconds(0.9); // the after-match step finds the ends 1 and 2: no free pair
     EXPECT_TRUE(board->isTouchGuardEnabled());
     EXPECT_EQ(soundCount("qx_pla_profile"), 1);
-    harness.stepSeconds(1.2);
+    harness.stepSeconds(1.5); // the tiles lift, get their new faces and fall back
     EXPECT_FALSE(board->isTouchGuardEnabled());
     EXPECT_TRUE(board->hasFreePair());
     // The shuffle stored its faces.

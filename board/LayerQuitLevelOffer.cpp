@@ -1,0 +1,3 @@
+#include "board/LayerQuitLevelOffer.h"
+
+bool LayerQuitLevelOffer::hasShowAdd3 = false;

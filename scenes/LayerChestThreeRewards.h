@@ -28,11 +28,12 @@ public:
     int getRewardCount() const { return rewardCount; }
     engine::Node* getSlot(int i) const; // i = 0..2
     engine::Node* getChest() const { return chest_; }
+    /// Where item i flies: its own target, or the home coin counter for the default one.
+    engine::Vec2 destinationOf(int i) const;
 
 private:
     void reveal();
     void flyRewards();
-    engine::Vec2 destinationOf(int i) const;
 
     std::array<GameItem, kMaxRewards> rewardKinds{};
     std::array<engine::Vec2, kMaxRewards> flyTargets{};

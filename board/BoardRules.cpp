@@ -17,6 +17,7 @@
 // [SECTION] event tickets
 // [SECTION] geometry
 // [SECTION] saved board
+// [SECTION] boosters and special tiles
 
 namespace {
 
@@ -715,4 +716,126 @@ LoadedBoard parseSavedBoard(const std::string& text, int currentLevel) {
     board.valid = true;
     board.tiles = std::move(tiles);
     return board;
+}
+
+// [SECTION] boosters and special tiles -----------------------------------------------------------
+
+BoosterPayment boosterPayment(bool unlimited, int stock, int coins, int price) {
+    if (unlimited) {
+        return BoosterPayment::kFree;
+    }
+    if (stock >= 1) {
+        return BoosterPayment::kStock;
+    }
+    if (coins >= price) {
+        return BoosterPayment::kCoins;
+    }
+    return BoosterPayment::kCoinStore;
+}
+
+BoosterButtonLook boosterButtonLook(int kind, bool unlocked, bool enabled, bool unlimited,
+                                    int stock) {
+    constexpr int kFlashlight = 42;
+    if (!unlocked || !enabled) {
+        return BoosterButtonLook::kDisabled;
+    }
+    if (unlimited && kind != kFlashlight) {
+        return BoosterButtonLook::kUnlimited;
+    }
+    return stock < 1 ? BoosterButtonLook::kPrice : BoosterButtonLook::kCount;
+}
+
+std::vector<int> pickTilesForPickups(std::span<const BoardTile> tiles, int n,
+                                     std::mt19937& generator) {
+    constexpr int kLastPass = 199;
+    constexpr int kFreePartnersFromPass = 31;
+    const int count = static_cast<int>(tiles.size());
+    if (count == 0 || n < 1) {
+        return {};
+    }
+    const std::vector<bool> locked = lockStates(tiles);
+    // Reduced first: r + j must not overflow.
+    const int start = randomInt(generator) % count;
+    const auto wanted = static_cast<std::size_t>(n - 1);
+    std::vector<int> partners;
+    int anchor = -1;
+    const auto isPartner = [&](int t) {
+        return std::find(partners.begin(), partners.end(), t) != partners.end();
+    };
+    for (int k = 0; k <= kLastPass && (partners.size() < wanted || anchor < 0); ++k) {
+        for (int j = 0; j < count; ++j) {
+            const int t = (start + j) % count;
+            const BoardTile& tile = tiles[static_cast<std::size_t>(t)];
+            if (tile.kind != kMahjongFace) {
+                continue;
+            }
+            const bool sameFace =
+                anchor >= 0 && tile.face == tiles[static_cast<std::size_t>(anchor)].face;
+            if (locked[static_cast<std::size_t>(t)]) {
+                if (randomInt(generator) % 100 <= 19 && sameFace && partners.size() < wanted &&
+                    !isPartner(t)) {
+                    partners.push_back(t);
+                }
+                continue;
+            }
+            if (anchor < 0 && randomInt(generator) % 100 <= 29) {
+                anchor = t;
+            }
+            if (k >= kFreePartnersFromPass && anchor >= 0 && partners.size() < wanted &&
+                t != anchor && tile.face == tiles[static_cast<std::size_t>(anchor)].face &&
+                !isPartner(t)) {
+                partners.push_back(t);
+            }
+        }
+    }
+    if (anchor >= 0) {
+        partners.push_back(anchor);
+    }
+    return partners;
+}
+
+BucketPlan planBucket(std::span<const BoardTile> tiles) {
+    BucketPlan plan;
+    const std::vector<bool> locked = lockStates(tiles);
+    std::array<int, kFaceCount> freeCount{};
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        const BoardTile& tile = tiles[t];
+        if (tile.kind == kMahjongFace && !locked[t] && tile.face >= 0 && tile.face < kFaceCount) {
+            ++freeCount[static_cast<std::size_t>(tile.face)];
+        }
+    }
+    // max_element keeps the first of equals: ties go to the lower face.
+    plan.face =
+        static_cast<int>(std::max_element(freeCount.begin(), freeCount.end()) - freeCount.begin());
+    for (std::size_t t = tiles.size(); t-- > 0 && plan.tiles.size() < 2;) {
+        const BoardTile& tile = tiles[t];
+        if (tile.kind != kMahjongFace || tile.face == plan.face) {
+            continue;
+        }
+        if (plan.tiles.empty() ||
+            tile.face == tiles[static_cast<std::size_t>(plan.tiles[0])].face) {
+            plan.tiles.push_back(static_cast<int>(t));
+        }
+    }
+    return plan;
+}
+
+std::vector<float> shuffleLiftDelays(int n) {
+    std::vector<float> delays;
+    float a = 0.012f;
+    for (int i = 0; i < n; ++i) {
+        delays.push_back(a * static_cast<float>(n - i));
+        a = std::max(a - 0.0005f, 0.000001f);
+    }
+    return delays;
+}
+
+std::vector<float> shuffleDropDelays(int n) {
+    std::vector<float> delays;
+    float b = 0.03f;
+    for (int i = 0; i < n; ++i) {
+        delays.push_back(b * static_cast<float>(i));
+        b = std::max(b - 0.0002f, 0.000001f);
+    }
+    return delays;
 }

@@ -187,6 +187,57 @@ int topZ(const BoardGeometry& geometry);
 /// more.
 bool needsAutoZoom(const BoardGeometry& current, const BoardGeometry& next);
 
+// --- boosters and special tiles ---------------------------------------------------------------
+
+/// How a booster button's tap is paid.
+enum class BoosterPayment {
+    /// The booster's unlimited timer runs: nothing is spent.
+    kFree,
+    /// One of the stock.
+    kStock,
+    /// The price in coins.
+    kCoins,
+    /// Neither stock nor coins: nothing is spent and the coin store opens.
+    kCoinStore,
+};
+BoosterPayment boosterPayment(bool unlimited, int stock, int coins, int price);
+
+/// What a booster button shows.
+enum class BoosterButtonLook {
+    /// Locked, or the flashlight already used: greyed and disabled.
+    kDisabled,
+    /// The sideways "8" and the looping effect.
+    kUnlimited,
+    kPrice,
+    kCount,
+};
+/// The flashlight (kind 42) never shows the unlimited look.
+BoosterButtonLook boosterButtonLook(int kind, bool unlocked, bool enabled, bool unlimited,
+                                    int stock);
+
+/// The tiles that pre-level pickups replace: up to n tiles of one face, the partners first and a
+/// free anchor last. Walks of the board start at one random index; over up to 200 passes a free
+/// face tile becomes the anchor with 30 % chance, a locked one of its face joins the partners with
+/// 20 % chance, and from pass 31 on free ones of its face join as well. Faces compare by number.
+/// The locks are computed once: they cannot change during the pick.
+std::vector<int> pickTilesForPickups(std::span<const BoardTile> tiles, int n,
+                                     std::mt19937& generator);
+
+/// The bucket's recolouring: `face` is the face with the most free face tiles (ties to the lower
+/// face, none: 0); `tiles` are, walking from the end of the board, the first face tile of another
+/// face and the next one of the same face as it (at most two).
+struct BucketPlan {
+    int face = 0;
+    std::vector<int> tiles;
+};
+BucketPlan planBucket(std::span<const BoardTile> tiles);
+
+/// The shuffle's lift: tile i leaves after a(i) * (n - i) s, a(0) = 0.012, a(i+1) = max(a(i) -
+/// 0.0005, 0.000001).
+std::vector<float> shuffleLiftDelays(int n);
+/// The drop: tile i falls after b(i) * i s, b(0) = 0.03, b(i+1) = max(b(i) - 0.0002, 0.000001).
+std::vector<float> shuffleDropDelays(int n);
+
 // --- the saved board ("mahjong_level_data")
 // -------------------------------------------------------
 

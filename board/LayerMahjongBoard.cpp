@@ -10,15 +10,18 @@
 
 #include "board/LayerMahjongBoard.h"
 
+#include "board/LayerBubbleAdd3Boosters.h"
 #include "board/LayerLevelHud.h"
 #include "board/LayerLevelWin.h"
 #include "board/LayerLose.h"
 #include "board/LayerPlayLevel.h"
 #include "engine/Actions.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
+#include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/minigames/LayerMagicPair.h"
@@ -30,6 +33,7 @@
 #include "foundation/ItemQuest.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
+#include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "merge/SceneMerge.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -463,7 +468,7 @@ void LayerMahjongBoard::selectTile(const TilePtr& tile) {
         return;
     }
     if (kind == kMahjongBucket) {
-        useBucketTile();
+        useBucketTile(tile);
     } else if (kind == kMahjongRocket) {
         useRocket(2);
     } else if (kind == kMahjongHint) {
@@ -829,35 +834,141 @@ void LayerMahjongBoard::runLevelGuides() {
 
 // [SECTION] boosters and special tiles ---------------------------------------------------------
 
+namespace {
+
+constexpr int kShuffleTextEntry = 437;
+constexpr int kShuffleTextRow = 184;
+constexpr int kShuffleFrames = 95;
+constexpr float kShuffleEffectTallY = 80.0f;
+constexpr float kShuffleSettleSeconds = 0.3f;
+constexpr float kShuffleReleaseSeconds = 0.8f;
+constexpr float kLiftSeconds = 0.2f;
+constexpr int kRocketFrames = 120;
+constexpr float kRocketFirstSeconds = 0.3f;
+constexpr float kRocketStepSeconds = 0.5f;
+constexpr float kRocketReleaseSeconds = 25.0f / 60.0f;
+constexpr int kFlashlightFrames = 137;
+constexpr int kFlashlightBeamEntry = 2996;
+constexpr float kFlashlightBeamTallLift = 160.0f;
+constexpr float kFlashlightGlowDelay = 1.5f;
+
+constexpr const char* kOverlayName = "LayerBubbleAdd3Boosters";
+constexpr const char* kLightningName = "LayerBubbleLightning";
+constexpr float kPieceSeconds = 1.0f;
+
+constexpr const char* kBucketSkeleton = "fox_follow/fox_destructor/bucketEffect.skel";
+constexpr const char* kBucketAtlas = "fox_follow/fox_destructor/bucketEffect.atlas";
+constexpr const char* kPaintFrame = "smtp/allocator/sealed/twen_homework.png";
+constexpr float kBucketEffectScale = 1.3f;
+constexpr float kBucketFirstSeconds = 0.4f;
+constexpr float kBucketSecondSeconds = 0.73333f;
+constexpr float kPaintJumpSeconds = 0.5f;
+constexpr float kPaintJumpHeight = 150.0f;
+
+constexpr int kStrikePasses = 2;
+constexpr float kStrikeLockSeconds = 23.0f / 60.0f;
+constexpr float kStrikeEndSeconds = 10.0f / 60.0f;
+constexpr float kStruckWaitSeconds = 0.3f;
+constexpr float kStruckFallSeconds = 1.0f;
+
+// Runs steps on a fresh child of parent that removes itself at the end.
+void runOnActionNode(engine::Node* parent, engine::Sequence::Actions steps) {
+    auto runner = engine::Node::create();
+    parent->addChild(runner);
+    steps.push_back(engine::RemoveSelf::create());
+    runner->runAction(engine::Sequence::create(steps));
+}
+
+std::shared_ptr<engine::FiniteTimeAction> sineOutMoveTo(float seconds, engine::Vec2 to) {
+    return engine::EaseSineOut::create(engine::MoveTo::create(seconds, to));
+}
+
+void playBucketEffect(engine::Node* parent, engine::Vec2 at, const char* animation, float seconds) {
+    auto effect = engine::SkeletonNode::create(kBucketSkeleton, kBucketAtlas);
+    effect->setPosition(at);
+    effect->setScale(kBucketEffectScale);
+    effect->setAnimation(0, animation, false);
+    parent->addChild(effect);
+    effect->runAction(
+        engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+}
+
+} // namespace
+
 void LayerMahjongBoard::useShuffle() {
+    using namespace engine;
     setTouchable(false);
     playSound("qx_pla_profile");
-    auto runner = engine::Node::create();
-    addChild(runner);
-    runner->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
-            dealSolvable(1.0f);
-            saveBoard();
-        }),
-        engine::DelayTime::create(0.8f), engine::CallFunc::create([this] { setTouchable(true); }),
-        engine::RemoveSelf::create()));
+    const Vec2 effectAt{0.0f, isTallScreen() ? kShuffleEffectTallY : 0.0f};
+    if (Node* effect = playLayoutEffect(shuffleEffectNode.get(), "smtp/pare_broke.csb",
+                                        kShuffleFrames, effectAt)) {
+        if (Node* content = effect->getChildByName(getEncString(kShuffleTextEntry))) {
+            if (auto* text = content->getChildByName<Text>("Text")) {
+                setTextById(text, kShuffleTextRow);
+            }
+        }
+    }
+    const float t = liftTiles();
+    runOnActionNode(this, {DelayTime::create(t + kShuffleSettleSeconds), CallFunc::create([this] {
+                               dealSolvable(1.0f);
+                               saveBoard();
+                               dropTiles();
+                           }),
+                           DelayTime::create(kShuffleReleaseSeconds),
+                           CallFunc::create([this] { setTouchable(true); })});
+}
+
+float LayerMahjongBoard::liftTiles() {
+    const std::vector<float> delays = shuffleLiftDelays(static_cast<int>(tiles.size()));
+    float last = 0.0f;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i]->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delays[i]),
+                                     engine::EaseSineOut::create(engine::MoveBy::create(
+                                         kLiftSeconds, engine::Vec2{0.0f, fieldHeight}))));
+        last = std::max(last, delays[i]);
+    }
+    return last + kLiftSeconds;
+}
+
+float LayerMahjongBoard::dropTiles() {
+    using namespace engine;
+    const int sound = playSound("qx_pol_record");
+    const std::vector<float> delays = shuffleDropDelays(static_cast<int>(tiles.size()));
+    float last = 0.0f;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Vec2 p = boardPosition(*tiles[i]);
+        const bool lastTile = i + 1 == tiles.size();
+        tiles[i]->runAction(Sequence::create(
+            DelayTime::create(delays[i]), sineOutMoveTo(0.4f, p + Vec2{0.0f, 60.0f}),
+            sineOutMoveTo(0.05f, p - Vec2{0.0f, 60.0f}),
+            sineOutMoveTo(0.025f, p + Vec2{0.0f, 30.0f}),
+            sineOutMoveTo(0.0125f, p - Vec2{0.0f, 30.0f}), sineOutMoveTo(0.0125f, p),
+            CallFunc::create([sound, lastTile] {
+                if (lastTile && sound >= 0) {
+                    AudioEngine::stopEffect(sound);
+                }
+            })));
+        last = std::max(last, delays[i]);
+    }
+    return last + kLiftSeconds;
 }
 
 void LayerMahjongBoard::useRocket(int pairs) {
+    using namespace engine;
     setTouchable(false);
+    playLayoutEffect(rocketEffectNode.get(), "smtp/pare_waikiki.csb", kRocketFrames,
+                     Vec2{fieldWidth / 2.0f, fieldHeight / 2.0f});
     playSound("qx_dis_twice");
-    engine::Sequence::Actions steps{engine::DelayTime::create(0.3f)};
+    Sequence::Actions steps{DelayTime::create(kRocketFirstSeconds)};
     for (int i = 1; i < pairs; ++i) {
-        steps.push_back(engine::CallFunc::create([this] { autoRemovePair(); }));
-        steps.push_back(engine::DelayTime::create(0.5f));
+        steps.push_back(CallFunc::create([this] { autoRemovePair(); }));
+        steps.push_back(DelayTime::create(kRocketStepSeconds));
     }
-    steps.push_back(engine::CallFunc::create([this] { autoRemovePair(); }));
-    steps.push_back(engine::DelayTime::create(25.0f / 60.0f));
-    steps.push_back(engine::CallFunc::create([this] { setTouchable(true); }));
-    steps.push_back(engine::RemoveSelf::create());
-    auto runner = engine::Node::create();
-    addChild(runner);
-    runner->runAction(engine::Sequence::create(steps));
+    steps.push_back(CallFunc::create([this] { autoRemovePair(); }));
+    steps.push_back(DelayTime::create(kRocketReleaseSeconds));
+    steps.push_back(CallFunc::create([this] { setTouchable(true); }));
+    runOnActionNode(this, std::move(steps));
 }
 
 void LayerMahjongBoard::useHint() {
@@ -869,6 +980,19 @@ void LayerMahjongBoard::useHint() {
     }
 }
 
+void LayerMahjongBoard::useFlashlight() {
+    playSound("qx_swe_health");
+    if (engine::Node* effect = playLayoutEffect(shuffleEffectNode.get(), "smtp/pare_rpc.csb",
+                                                kFlashlightFrames, engine::Vec2{})) {
+        engine::Node* beam = effect->getChildByName(getEncString(kFlashlightBeamEntry));
+        if (beam && isTallScreen()) {
+            beam->setPositionY(beam->getPositionY() + kFlashlightBeamTallLift);
+        }
+    }
+    runAfterDelay(
+        this, [this] { updateLockedStates(true); }, kFlashlightGlowDelay);
+}
+
 void LayerMahjongBoard::replaceTile(const TilePtr& old, const TilePtr& replacement) {
     const auto it = std::find(tiles.begin(), tiles.end(), old);
     if (it == tiles.end() || !replacement) {
@@ -878,14 +1002,180 @@ void LayerMahjongBoard::replaceTile(const TilePtr& old, const TilePtr& replaceme
     replacement->setPosition(old->getPosition());
     replacement->setScale(geometry.scale);
     replacement->setDimmed(old->isDimmed());
+    replacement->refreshView();
     tileContainer->addChild(replacement, old->getLocalZOrder());
     *it = replacement;
     std::erase(selection, old);
     old->removeFromParent();
 }
 
-void LayerMahjongBoard::useBucketTile() {}
-void LayerMahjongBoard::addBucketTiles() {}
-void LayerMahjongBoard::addRocketTiles() {}
-void LayerMahjongBoard::addHintTiles() {}
-void LayerMahjongBoard::useLightning() {}
+// --- special tiles ---
+
+std::vector<LayerMahjongBoard::TilePtr> LayerMahjongBoard::pickTilesForPickups(int n) const {
+    // One generator for the whole pick: it draws a number for almost every tile it visits.
+    std::mt19937 generator = seededGenerator();
+    std::vector<TilePtr> picked;
+    for (int index : ::pickTilesForPickups(recordsOf(tiles), n, generator)) {
+        picked.push_back(tiles[static_cast<std::size_t>(index)]);
+    }
+    return picked;
+}
+
+void LayerMahjongBoard::addRocketTiles() {
+    addPickupTiles(kMahjongRocket, "smtp/allocator/sealed/drop_rim.png");
+}
+
+void LayerMahjongBoard::addBucketTiles() {
+    addPickupTiles(kMahjongBucket, "smtp/allocator/sealed/drop_liverpool.png");
+}
+
+void LayerMahjongBoard::addHintTiles() {
+    addPickupTiles(kMahjongHint, "smtp/allocator/sealed/drop_firewall.png");
+}
+
+void LayerMahjongBoard::addPickupTiles(int kind, const char* slotFrame) {
+    using namespace engine;
+    auto overlay = LayerBubbleAdd3Boosters::create();
+    addChild(overlay, 0, kOverlayName);
+    playSound("qx_cli_multiuser");
+    const std::vector<TilePtr> picked = pickTilesForPickups(2);
+    if (picked.empty()) {
+        overlay->removeFromParent();
+        return;
+    }
+    // Overlays of two steps may overlap: each goes by its own object, never by name.
+    std::weak_ptr<LayerBubbleAdd3Boosters> weakOverlay = overlay;
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        const int slot = static_cast<int>(i);
+        if (Sprite* slotSprite = overlay->getSlot(slot)) {
+            slotSprite->setSpriteFrame(slotFrame);
+        }
+        const TilePtr target = picked[i];
+        const bool last = i + 1 == picked.size();
+        runOnActionNode(
+            this, {DelayTime::create((55.0f + 10.0f * static_cast<float>(i)) / 60.0f),
+                   CallFunc::create([weakOverlay, slot, target, kind] {
+                       if (auto o = weakOverlay.lock()) {
+                           o->flyToTile(slot, target->getPosition(),
+                                        NodeMahjongTile::create(target->getData(), kind, 0));
+                       }
+                   }),
+                   DelayTime::create(kPieceSeconds), CallFunc::create([this, target, kind] {
+                       replaceTile(target, NodeMahjongTile::create(target->getData(), kind, 0));
+                   }),
+                   DelayTime::create(kPieceSeconds), CallFunc::create([weakOverlay, last] {
+                       auto o = weakOverlay.lock();
+                       if (last && o) {
+                           o->removeFromParent();
+                       }
+                   })});
+    }
+}
+
+void LayerMahjongBoard::useBucketTile(const TilePtr& bucket) {
+    using namespace engine;
+    const BucketPlan plan = planBucket(recordsOf(tiles));
+    setTouchable(false);
+    if (plan.tiles.empty() || !bucket) {
+        setTouchable(true);
+        return;
+    }
+    const Vec2 from = bucket->getPosition();
+    for (std::size_t k = 0; k < plan.tiles.size(); ++k) {
+        const TilePtr target = tiles[static_cast<std::size_t>(plan.tiles[k])];
+        playBucketEffect(shuffleEffectNode.get(), from, "tx_1", kBucketFirstSeconds);
+        auto paint = Sprite::createWithSpriteFrameName(kPaintFrame);
+        paint->setPosition(from);
+        paint->setScale(geometry.scale);
+        shuffleEffectNode->addChild(paint);
+        const bool first = k == 0;
+        const bool last = k + 1 == plan.tiles.size();
+        const int face = plan.face;
+        paint->runAction(
+            Sequence::create(Spawn::create(JumpTo::create(kPaintJumpSeconds, target->getPosition(),
+                                                          kPaintJumpHeight, 1),
+                                           RotateBy::create(kPaintJumpSeconds, 180.0f)),
+                             Hide::create(), CallFunc::create([this, target, face, first, last] {
+                                 landBucketPaint(target, face, first, last);
+                             }),
+                             RemoveSelf::create()));
+    }
+}
+
+void LayerMahjongBoard::landBucketPaint(const TilePtr& target, int face, bool first, bool last) {
+    target->setFace(face);
+    playBucketEffect(shuffleEffectNode.get(), target->getPosition(), "tx_2", kBucketSecondSeconds);
+    if (first) {
+        playSound("qx_rpc_son");
+    }
+    // Released once both tiles have their new face, so the check after it sees the whole pair.
+    if (last) {
+        setTouchable(true);
+    }
+}
+
+void LayerMahjongBoard::useLightning() {
+    using namespace engine;
+    auto layer = LayerBubbleLightning::create();
+    addChild(layer, 0, kLightningName);
+    setTouchable(false);
+    struct Strike {
+        int pass;
+        int index;
+        TilePtr tile;
+    };
+    std::vector<Strike> strikes;
+    for (int i = 0; i < kStrikePasses; ++i) {
+        const std::vector<TilePtr> pair = pickPairToRemove();
+        for (std::size_t j = 0; j < pair.size(); ++j) {
+            takeOutTile(pair[j].get());
+            strikes.push_back({i, static_cast<int>(j), pair[j]});
+        }
+    }
+    // Fewer strikes than four end with the last that happened; none end at once.
+    if (strikes.empty()) {
+        layer->removeFromParent();
+        setTouchable(true);
+        return;
+    }
+    std::shared_ptr<Node> layerNode = layer;
+    for (std::size_t s = 0; s < strikes.size(); ++s) {
+        const Strike& strike = strikes[s];
+        const float frames = std::floor(20.0f * static_cast<float>(strike.index) +
+                                        40.0f * static_cast<float>(strike.pass) + 20.0f);
+        const bool last = s + 1 == strikes.size();
+        runOnActionNode(this, {DelayTime::create(frames / 60.0f),
+                               CallFunc::create([this, layerNode, tile = strike.tile, last] {
+                                   strikeTile(layerNode, tile, last);
+                               })});
+    }
+}
+
+void LayerMahjongBoard::strikeTile(const std::shared_ptr<engine::Node>& layer, const TilePtr& tile,
+                                   bool last) {
+    using namespace engine;
+    std::weak_ptr<Node> weakLayer = layer;
+    if (auto* lightning = dynamic_cast<LayerBubbleLightning*>(layer.get())) {
+        lightning->strikeAt(tile->getPosition());
+    }
+    runOnActionNode(this, {DelayTime::create(kStrikeLockSeconds), CallFunc::create([this, tile] {
+                               updateLockedStates(false);
+                               tile->setLocalZOrder(topZ(geometry));
+                               tile->runAction(Sequence::create(
+                                   DelayTime::create(kStruckWaitSeconds),
+                                   MoveBy::create(kStruckFallSeconds, Vec2{0.0f, -fieldHeight}),
+                                   RemoveSelf::create()));
+                           }),
+                           DelayTime::create(kStrikeEndSeconds),
+                           CallFunc::create([this, weakLayer, last] {
+                               if (!last) {
+                                   return;
+                               }
+                               if (auto l = weakLayer.lock()) {
+                                   l->removeFromParent();
+                               }
+                               tileContainer->stopAllActions();
+                               tileContainer->setPosition(0.0f, 0.0f);
+                               setTouchable(true);
+                           })});
+}

@@ -88,13 +88,22 @@ public:
     void afterChange(bool showPendingHint, std::size_t tilesLeftAtChange);
 
     // --- boosters and special tiles the board fires ---------------------------------------------
+    /// The shuffle booster, also the free automatic shuffle: new faces, places kept.
     void useShuffle();
     void useRocket(int pairs);
     void useHint();
-    void useBucketTile();
+    void useFlashlight();
+    /// Returns the seconds until the last tile is up.
+    float liftTiles();
+    /// Returns the seconds until the last tile has landed.
+    float dropTiles();
+    /// The tapped bucket (already out of the tile list) recolours a pair.
+    void useBucketTile(const TilePtr& bucket);
     void addBucketTiles();
     void addRocketTiles();
     void addHintTiles();
+    /// Up to n tiles of one face, the partners first and a free anchor last.
+    std::vector<TilePtr> pickTilesForPickups(int n) const;
     void useLightning();
     /// The new tile takes the old one's place, record, z, position, scale and dimming.
     void replaceTile(const TilePtr& old, const TilePtr& replacement);
@@ -123,6 +132,9 @@ private:
     void introStep();
     void runLevelGuides();
     void removeFromTiles(const NodeMahjongTile* tile);
+    void addPickupTiles(int kind, const char* slotFrame);
+    void landBucketPaint(const TilePtr& target, int face, bool first, bool last);
+    void strikeTile(const std::shared_ptr<engine::Node>& layer, const TilePtr& tile, bool last);
 
     int level = 1;
     std::vector<TilePtr> tiles;

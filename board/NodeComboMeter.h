@@ -5,7 +5,12 @@
 
 #include "engine/Node.h"
 
+#include <array>
 #include <memory>
+
+namespace engine {
+class ProgressTimer;
+}
 
 class NodeComboMeter : public engine::Node {
 public:
@@ -13,6 +18,9 @@ public:
 
     static std::shared_ptr<NodeComboMeter> create();
 
+    /// Builds the meter's look on its layout node at level 1; the node shows from player level
+    /// 10 on.
+    void bindNode(engine::Node* node, engine::Node* parent);
     /// Raises the combo for one match and restarts the drain; returns the new level (the coins
     /// of the match).
     int addMatch();
@@ -23,10 +31,19 @@ public:
     float getDrainTime() const { return drainTime; }
     /// The bar's fill, 0..100.
     float getPercent() const { return percent; }
+    engine::ProgressTimer* getBar() const { return bar.get(); }
+    engine::Node* getNeedle() const { return needle.lock().get(); }
+    /// The level text and mark of a level 1..10 (null when unbound).
+    engine::Node* getLevelText(int lvl) const;
+    engine::Node* getLevelMark(int lvl) const;
 
     void update(float dt) override;
 
 private:
+    void showOnlyLevel(int lvl);
+    void popOut(int lvl, float seconds);
+    void popIn(int lvl, bool settle);
+
     int level = 1;
     float drainTime = 0.0f;
     float percent = 0.0f;
@@ -34,4 +51,9 @@ private:
     float fillLeft = 0.0f;
     float fillTarget = 0.0f;
     bool draining = false;
+    std::weak_ptr<engine::Node> node;
+    std::weak_ptr<engine::Node> needle;
+    std::shared_ptr<engine::ProgressTimer> bar;
+    std::array<std::weak_ptr<engine::Node>, kMaxLevel> texts;
+    std::array<std::weak_ptr<engine::Node>, kMaxLevel> marks;
 };

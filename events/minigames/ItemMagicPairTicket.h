@@ -2,10 +2,21 @@
 
 // The level HUD's counter of the magic pair tickets collected in the level.
 
-#include "engine/Node.h"
+#include "board/NodeLevelTicketCounter.h"
 
-class ItemMagicPairTicket : public engine::Node {
+class ItemMagicPairTicket : public NodeLevelTicketCounter {
 public:
     /// Tickets collected in the running level; reset when a level starts.
     static int count;
+
+    static std::shared_ptr<ItemMagicPairTicket> create();
+    /// Zeroes the level's count.
+    void bindNode(engine::Node* node, engine::Node* parent);
+    /// Shown only while the event runs.
+    void updateVisible();
+    void flyTickets(engine::Vec2 from, int n);
+
+protected:
+    int& levelCount() override { return count; }
+    const char* ticketFrame() const override;
 };

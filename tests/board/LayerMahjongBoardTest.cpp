@@ -264,7 +264,8 @@ TEST_F(LayerMahjongBoardTest, AResumedBoardKeepsPlacesCoinsAndQuestButDealsNewFa
 }
 
 TEST_F(LayerMahjongBoardTest, TheBoardIsStoredAfterEveryMatch) {
-    LayerMahjongBoard* board = startSaved(4, freeRow(4), 0, 0);
+    // Level 5: level 4 opens with the hint booster's guide over the board.
+    LayerMahjongBoard* board = startSaved(5, freeRow(4), 0, 0);
     setFaces(board, {13, 13, 14, 14});
     harness.tap(board->getTiles()[0].get());
     harness.tap(board->getTiles()[1].get());

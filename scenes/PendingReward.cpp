@@ -48,14 +48,34 @@ bool PendingReward::isHeld() const {
     return credit_ && !credit_->settled();
 }
 
+void PendingReward::release() {
+    if (!isHeld()) {
+        return;
+    }
+    *handedOver_ = true;
+    credit_->payRest();
+    credit_->removeFromParent();
+    credit_.reset();
+}
+
 void PendingReward::flyTo(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, float scale) {
+    handOver(parent, from, to, scale, kind_ == GameItem::Coins);
+}
+
+void PendingReward::flyIconTo(engine::Node* parent, engine::Vec2 from, engine::Vec2 to,
+                              float scale) {
+    handOver(parent, from, to, scale, false);
+}
+
+void PendingReward::handOver(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, float scale,
+                             bool withCoinFly) {
     if (!isHeld()) {
         return;
     }
     engine::KeyValueStore::instance().batch([&] {
         *handedOver_ = true;
         credit_->payRest();
-        if (kind_ == GameItem::Coins) {
+        if (withCoinFly) {
             ItemCoins::flyCoins(parent, from, to, amount_);
         } else {
             ItemManager::flyItemIcon(kind_, parent, from, to, amount_, scale);

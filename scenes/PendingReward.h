@@ -21,12 +21,21 @@ public:
     /// Flies the reward from `from` to `to` under parent (coins with the coin fly, other kinds
     /// with the item fly at scale); nothing once flown or paid.
     void flyTo(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, float scale);
+    /// The same with the item fly for every kind, coins included (one icon, credited as it lands).
+    void flyIconTo(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, float scale);
+
+    /// Settles the hold without paying, for a caller that hands the reward on to another holder
+    /// or fly inside the same store batch; nothing once flown or paid.
+    void release();
 
     bool isHeld() const;
     GameItem getKind() const { return kind_; }
     int getAmount() const { return amount_; }
 
 private:
+    void handOver(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, float scale,
+                  bool withCoinFly);
+
     GameItem kind_ = GameItem::Coins;
     int amount_ = 0;
     std::shared_ptr<FlyCredit> credit_;

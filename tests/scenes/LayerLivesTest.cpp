@@ -2,10 +2,15 @@
 
 #include "support/GameHarness.h"
 
+#include "board/LevelPopupTestSupport.h"
+#include "engine/Widgets.h"
 #include "foundation/ItemManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(LayerLivesTest, CountsClampAndTheFirstLossStartsThePeriod) {
     GameHarness h;
@@ -83,4 +88,100 @@ TEST(LayerLivesTest, UnlimitedTimeExtendsFromItsEndOrFromNowAndFillsTheLives) {
     EXPECT_FALSE(LayerLives::isUnlimited());
     LayerLives::addUnlimitedTime(1800);
     EXPECT_EQ(LayerLives::getUnlimitedLeftTime(), 1800);
+}
+
+TEST(LayerLivesTest, RegenerationAndUnlimitedTimeSurviveRestartsAndClockSteps) {
+    GameHarness h;
+    LayerLives::setLives(3);
+    const int t0 = nowSeconds();
+    LayerLives::setLives(4); // a rise never starts a period
+    EXPECT_EQ(h.storedInt("lose_lives_time"), 0);
+    LayerLives::setLives(5);
+    LayerLives::setLives(4);
+    LayerLives::setLives(2);
+    EXPECT_EQ(h.storedInt("lose_lives_time"), t0);
+    LayerLives::addUnlimitedTime(600);
+    EXPECT_EQ(LayerLives::getLives(), 5);
+
+    h.reopenStore();
+    EXPECT_TRUE(LayerLives::isUnlimited());
+    EXPECT_EQ(LayerLives::getUnlimitedLeftTime(), 600);
+    // Unlimited lives leave the running period alone; with a full set it credits nothing.
+    EXPECT_EQ(h.storedInt("lose_lives_time"), t0);
+    h.advanceClock(-3600); // clock set back: no countdown, no credit, nothing written
+    EXPECT_EQ(LayerLives::updateRegeneration(), -1);
+    EXPECT_EQ(h.storedInt("lose_lives_time"), t0);
+    EXPECT_EQ(LayerLives::getUnlimitedLeftTime(), 4200) << "the end stays where it was";
+    h.advanceClock(3600 + 1800);
+    EXPECT_FALSE(LayerLives::isUnlimited());
+    // The first refresh credits the old period into the full set and clears it.
+    EXPECT_EQ(LayerLives::updateRegeneration(), -1);
+    EXPECT_EQ(LayerLives::getLives(), 5);
+    EXPECT_EQ(h.storedInt("lose_lives_time"), 0);
+    LayerLives::setLives(4);
+    const int t1 = nowSeconds();
+    EXPECT_EQ(h.storedInt("lose_lives_time"), t1);
+    h.reopenStore();
+    h.advanceClock(1799);
+    EXPECT_EQ(LayerLives::updateRegeneration(), 1);
+    h.advanceClock(1);
+    EXPECT_EQ(LayerLives::updateRegeneration(), -1);
+    EXPECT_EQ(LayerLives::getLives(), 5);
+    EXPECT_EQ(h.storedInt("lose_lives_time"), 0);
+}
+
+namespace {
+
+engine::Node* livesPanelNode(LayerLives* popup, int entry) {
+    return entryPath(popup->getRoot(), {1, 437, 1639, entry});
+}
+
+} // namespace
+
+TEST(LayerLivesTest, ThePopupShowsTheCountTheCountdownOrUnlimitedLives) {
+    GameHarness h;
+    loadLocalization();
+    h.store().setInt("livesNum", 3);
+    h.store().setInt("lose_lives_time", nowSeconds() - 100);
+    auto popup = LayerLives::create();
+    ASSERT_NE(popup, nullptr);
+    h.runningScene()->addChild(popup, 0, LayerLives::kNodeName);
+    auto* lives = dynamic_cast<engine::Text*>(livesPanelNode(popup.get(), 69));
+    engine::Node* countdown = livesPanelNode(popup.get(), 68);
+    ASSERT_NE(lives, nullptr);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(lives->getString(), "3");
+    EXPECT_EQ(textOf(countdown), formatCountdown(1700));
+    EXPECT_TRUE(countdown->isVisible());
+    EXPECT_TRUE(livesPanelNode(popup.get(), 1642)->isVisible());
+    EXPECT_FALSE(livesPanelNode(popup.get(), 1643)->isVisible());
+    EXPECT_FALSE(livesPanelNode(popup.get(), 67)->isVisible());
+    h.stepSeconds(1.0);
+    EXPECT_EQ(textOf(countdown), formatCountdown(1699)) << "redrawn every second";
+
+    ItemManager::addItemCount(GameItem::PercentLifeRegeneration, 20);
+    LayerLives::addUnlimitedTime(60);
+    h.stepSeconds(1.0);
+    EXPECT_EQ(lives->getString(), "8");
+    EXPECT_FLOAT_EQ(lives->getRotation(), 90.0f);
+    EXPECT_FALSE(countdown->isVisible());
+    EXPECT_FALSE(livesPanelNode(popup.get(), 1642)->isVisible());
+    EXPECT_TRUE(livesPanelNode(popup.get(), 1643)->isVisible());
+    EXPECT_FALSE(livesPanelNode(popup.get(), 67)->isVisible()) << "no badge while unlimited";
+
+    h.advanceClock(61);
+    h.stepSeconds(1.0);
+    EXPECT_EQ(lives->getString(), "5");
+    EXPECT_FLOAT_EQ(lives->getRotation(), 0.0f);
+    EXPECT_FALSE(countdown->isVisible());
+    EXPECT_TRUE(livesPanelNode(popup.get(), 1643)->isVisible());
+    EXPECT_TRUE(livesPanelNode(popup.get(), 67)->isVisible()) << "the speed-up is owned";
+
+    ASSERT_TRUE(h.tap(entryPath(popup->getRoot(), {1, 437, 440})));
+    h.tap(entryPath(popup->getRoot(), {1, 437, 213}));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(h.runningScene()->getChildByName(LayerLives::kNodeName), nullptr);
+    const auto sounds = h.soundsPlayed();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_win_traverse.ogg"), 1);
+    EXPECT_TRUE(h.missingResources().empty());
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST_F(LayerInboxTest, MailsRoundTripThroughTheStoreAcrossARestart) {
 
 TEST_F(LayerInboxTest, MalformedStoredTextsKeepEveryWellFormedMailAndNeverCrash) {
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<MailRecord> mails;
     };
     const Case cases[] = {
@@ -73,8 +74,8 @@ TEST_F(LayerInboxTest, MalformedStoredTextsKeepEveryWellFormedMailAndNeverCrash)
         {"**1*500*0*100", {}},
         {"1*500*0*100**2*300*0", {{1, 500, 0, 100}}},
         {"1*+5*0*100*2*0x10*0*100", {}},
-        {"-3*0*0*-2147483648", {{-3, 0, 0, -2147483648}}},
-        {std::string(5000, '*').c_str(), {}},
+        {"-3*0*0*-2147483648", {{-3, 0, 0, INT_MIN}}},
+        {std::string(5000, '*'), {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LayerInbox::parseMails(c.text), c.mails) << c.text;

@@ -34,3 +34,7 @@ void ItemBlueChest::addChests(int delta, int kind) {
     setStoredInt(countKey(kind), static_cast<int>(std::clamp<long long>(count, 0, INT_MAX)));
     engine::NotificationCenter::getInstance().post(kChangedNotice);
 }
+
+int ItemBlueChest::getTickets() {
+    return getStoredInt("merge_ticket", 0);
+}

@@ -13,4 +13,6 @@ public:
     static int chestCount(int kind);
     /// Adds delta chests of kind (never below 0) and posts "merge_chest_changed".
     static void addChests(int delta, int kind);
+    /// The stored merge tickets, "merge_ticket".
+    static int getTickets();
 };

@@ -190,8 +190,10 @@ bool deliver(int id, const std::function<void()>& row) {
     return true;
 }
 
+// An entry without a name finds nothing (an empty name would match an unnamed child).
 engine::Node* childAt(engine::Node* scene, int entry) {
-    return scene->getChildByName(getEncString(entry));
+    const std::string name = getEncString(entry);
+    return name.empty() ? nullptr : scene->getChildByName(name);
 }
 
 void removeChildAt(engine::Node* scene, int entry) {
@@ -273,32 +275,27 @@ void SceneBase::onTick(float) {
 
 bool SceneBase::deliverCoinPack(bool refreshOpenStore) {
     for (int id = 1; id <= LayerCoinStore::kPackCount; ++id) {
-        if (!LayerCoinStore::hasUndeliveredPurchase(id)) {
-            continue;
-        }
         const int coins = LayerCoinStore::coinsCount[id - 1];
-        // The count-down and the coins are one transaction: a process killed between them
-        // neither loses the purchase nor pays it twice.
-        engine::KeyValueStore::instance().batch([&] {
-            LayerCoinStore::countPurchase(id, false);
+        const bool delivered = deliver(id, [&] {
             ItemCoins::addCoins(coins);
-        });
-        if (refreshOpenStore) {
             if (auto* store =
-                    getChildByName<LayerCoinStore>(getEncString(LayerCoinStore::kNodeNameEntry))) {
+                    dynamic_cast<LayerCoinStore*>(childAt(this, LayerCoinStore::kNodeNameEntry));
+                store && refreshOpenStore) {
                 store->refreshCoins();
             }
+            auto popup = LayerMessagePopup::create();
+            addChild(popup, LayerMessagePopup::kCoinPackZ);
+            const MessagePopupTexts& texts = LayerMessagePopup::kCoinPackTexts;
+            popup->init(LayerMessagePopup::kCoinPackLayout, texts.titleId, texts.messageId,
+                        texts.buttonId, texts.lineCount);
+            if (engine::Text* amount = popup->getMessageText()) {
+                amount->setString(std::to_string(coins));
+                amount->setScale(1.0f);
+            }
+        });
+        if (delivered) {
+            return true;
         }
-        auto popup = LayerMessagePopup::create();
-        addChild(popup, LayerMessagePopup::kCoinPackZ);
-        const MessagePopupTexts& texts = LayerMessagePopup::kCoinPackTexts;
-        popup->init(LayerMessagePopup::kCoinPackLayout, texts.titleId, texts.messageId,
-                    texts.buttonId, texts.lineCount);
-        if (engine::Text* amount = popup->getMessageText()) {
-            amount->setString(std::to_string(coins));
-            amount->setScale(1.0f);
-        }
-        return true;
     }
     return false;
 }

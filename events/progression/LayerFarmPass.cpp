@@ -1,4 +1,5 @@
 #include "events/progression/LayerFarmPass.h"
+#include "foundation/LevelDataManager.h"
 
 #include "foundation/PlatformServices.h"
 
@@ -22,4 +23,9 @@ bool LayerFarmPass::isVip() {
 
 void LayerFarmPass::refreshView() {
     ++refreshCount;
+}
+
+bool LayerFarmPass::isPassComplete() {
+    const long long last = 200LL * getStoredInt("flower_show_index", 0) + 200;
+    return LevelDataManager::getLevel() > last;
 }

@@ -13,4 +13,6 @@ public:
     /// Redraws an open screen from stored state.
     void refreshView();
     int refreshCount = 0; ///< redraws so far
+    /// The player's level is past the running pass's last level.
+    static bool isPassComplete();
 };

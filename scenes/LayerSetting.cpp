@@ -1,12 +1,22 @@
 #include "scenes/LayerSetting.h"
 
+#include "board/LayerConfirmQuitLevel.h"
+#include "board/LayerQuitLevel.h"
 #include "engine/AudioEngine.h"
 #include "engine/NotificationCenter.h"
+#include "events/minigames/ItemMagicPairTicket.h"
+#include "events/minigames/ItemMonkeyRunTicket.h"
+#include "events/minigames/ItemWishWheelTicket.h"
+#include "events/offers/NodeExpressTicketCounter.h"
+#include "foundation/ItemQuest.h"
 #include "foundation/LayerLanguages.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "merge/NodeMergeTicketCounter.h"
 #include "scenes/LayerInbox.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -197,6 +207,13 @@ void LayerSetting::onButtonTouch(engine::Widget* button, engine::TouchEventType 
     }
 }
 
+bool LayerSetting::collectedInLevel() {
+    const int counts[] = {
+        ItemQuest::tempCount,       ItemMagicPairTicket::count,      ItemMonkeyRunTicket::count,
+        ItemWishWheelTicket::count, NodeExpressTicketCounter::count, NodeMergeTicketCounter::count};
+    return std::any_of(std::begin(counts), std::end(counts), [](int n) { return n >= 1; });
+}
+
 void LayerSetting::quitLevel() {
     engine::Node* parent = getParent();
     if (type != kInLevel || !parent) {
@@ -204,4 +221,14 @@ void LayerSetting::quitLevel() {
     }
     // Closed as the close button does, but without its sound.
     closePopup(kCloseStart, kCloseEnd, false);
+    if (!collectedInLevel()) {
+        playSound(kClickSound);
+        if (auto quit = LayerQuitLevel::create()) {
+            parent->addChild(quit, 0, LayerQuitLevel::kNodeName);
+        }
+        return;
+    }
+    if (auto confirm = LayerConfirmQuitLevel::create()) {
+        parent->addChild(confirm, 0, LayerConfirmQuitLevel::kNodeName);
+    }
 }

@@ -32,6 +32,8 @@ public:
     static bool isMusicOn();
     /// Starts the loop while music is on and no loop of ours plays.
     static void playBackgroundMusic();
+    /// Something collected in the running level that quitting would lose.
+    static bool collectedInLevel();
 
     static std::shared_ptr<LayerSetting> create();
     ~LayerSetting() override;

@@ -4,8 +4,12 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/NotificationCenter.h"
+#include "events/minigames/ItemMagicPairTicket.h"
+#include "events/minigames/ItemMonkeyRunTicket.h"
+#include "foundation/ItemQuest.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "merge/NodeMergeTicketCounter.h"
 #include "scenes/LayerInbox.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +185,45 @@ TEST_F(LayerSettingTest, ALanguageChangeRedrawsAndTellsTheScreens) {
     EXPECT_EQ(updates, 2);
     notices.removeAllObservers(&token);
     EXPECT_TRUE(h.missingResources().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerSettingTest, QuitInALevelAsksToConfirmOnlyWhenSomethingWasCollected) {
+    struct Case {
+        const char* what;
+        int* counter;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, "LayerQuitLevel"},
+        {"a magic-pair ticket", &ItemMagicPairTicket::count, "LayerConfireQuitLevel"},
+        {"a monkey-run ticket", &ItemMonkeyRunTicket::count, "LayerConfireQuitLevel"},
+        {"a quest tile", &ItemQuest::tempCount, "LayerConfireQuitLevel"},
+        {"a merge ticket", &NodeMergeTicketCounter::count, "LayerConfireQuitLevel"},
+    };
+    for (const Case& c : cases) {
+        if (c.counter) {
+            *c.counter = 1;
+        }
+        LayerSetting* popup = open(LayerSetting::kInLevel);
+        h.tap(h.findDeep("btn_quit"));
+        EXPECT_TRUE(popup->isClosing()) << c.what;
+        EXPECT_NE(h.runningScene()->getChildByName(c.opened), nullptr) << c.what;
+        h.stepSeconds(0.5);
+        EXPECT_EQ(h.runningScene()->getChildByName(LayerSetting::kNodeName), nullptr) << c.what;
+        h.runningScene()->removeChildByName(c.opened);
+        if (c.counter) {
+            *c.counter = 0;
+        }
+    }
+    // At home the quit button is hidden and its tag does nothing.
+    open(LayerSetting::kAtHome)
+        ->onButtonTouch(dynamic_cast<engine::Widget*>(h.findDeep("btn_quit")),
+                        engine::TouchEventType::Ended);
+    EXPECT_EQ(h.runningScene()->getChildByName("LayerQuitLevel"), nullptr);
 }
 
 } // namespace

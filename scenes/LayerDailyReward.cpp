@@ -120,10 +120,12 @@ LayerDailyReward::DayIndex LayerDailyReward::dayIndexFor(int today, int lastDay,
     if (lastIndex < 0 || lastIndex >= kCycleDays) {
         lastIndex = -1;
     }
-    if (lastDay == -1 || (today != lastDay && today != lastDay + 1)) {
+    // Compared as today - 1, which cannot overflow: a broken stored day may be any number.
+    const bool nextDay = today - 1 == lastDay;
+    if (lastDay == -1 || (today != lastDay && !nextDay)) {
         return {0, true};
     }
-    if (today == lastDay + 1) {
+    if (nextDay) {
         return {(lastIndex + 1) % kCycleDays, false};
     }
     return {lastIndex < 0 ? 0 : lastIndex, false};

@@ -249,6 +249,73 @@ TEST(LayerGuideSteps, EachStepShowsWhenDueAndStoresItsNextStepFirst) {
     }
 }
 
+// Where each kind of step puts its tap area, what a tap there does and whether a finger shows.
+TEST(LayerGuideSteps, EachStepPlacesItsTapAreaWithItsAction) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<bool(LayerGuide&, engine::Node*)> call;
+        int tag;
+        float scale;
+        engine::Vec2 at;
+        bool finger;
+    };
+    const engine::Vec2 target{300, 400};
+    const Case cases[] = {
+        {"core", [] { LevelDataManager::setLevel(20); },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowLevelQuestGuide(t); },
+         LayerGuide::kTagPassOn, 1, target, true},
+        {"merge icon",
+         [] {
+             LevelDataManager::setLevel(30);
+             storeEndTime("merge_endtime", nowSeconds() + 1000);
+         },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowMergeGuide1(t); },
+         LayerGuide::kTagOpenMerge, 2, target, true},
+        {"tap anywhere", [] { setStoredInt("monthly_guide", 1); },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowMonthlyGuide2(t); },
+         LayerGuide::kTagClose, 100, target, true},
+        {"merge build 3, no finger",
+         [] { setStoredInt("merge_build_guide", 2); },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowMergeBuildGuide3(t); },
+         LayerGuide::kTagCloseKeepFinger,
+         100,
+         {360, 640},
+         false},
+        {"journey 1", [] {},
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowJourneyGuide1(t); },
+         LayerGuide::kTagPassOn, 100, target, true},
+        {"journey 3", [] { LayerAsiaJourney::setGuideStep(2); },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowJourneyGuide3(t); },
+         LayerGuide::kTagPassOn, 1, target, true},
+        {"journey 4", [] { LayerAsiaJourney::setGuideStep(3); },
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowJourneyGuide4(t, t); },
+         LayerGuide::kTagPassOn, 2, target, true},
+        {"booster", [] {},
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowBoosterGuide(t->getPosition(), 3); },
+         LayerGuide::kTagBooster, 1, target, true},
+        {"board level 1", [] {},
+         [](LayerGuide& g, engine::Node* t) { return g.tryShowTileBoardGuide0(t, t); },
+         LayerGuide::kTagBoardFirst, 1, target, true},
+    };
+    for (const Case& c : cases) {
+        GameHarness fresh;
+        resetStatics();
+        c.prepare();
+        auto guide = LayerGuide::create();
+        fresh.runningScene()->addChild(guide, 1);
+        auto node = engine::Node::create();
+        node->setPosition(target);
+        fresh.runningScene()->addChild(node);
+        ASSERT_TRUE(c.call(*guide, node.get())) << c.name;
+        EXPECT_EQ(guide->targetButton->getTag(), c.tag) << c.name;
+        EXPECT_FLOAT_EQ(guide->targetButton->getScale(), c.scale) << c.name;
+        EXPECT_EQ(guide->targetButton->getPosition(), c.at) << c.name;
+        EXPECT_TRUE(guide->targetButton->isVisible()) << c.name;
+        EXPECT_EQ(guide->getChildByName("guide") != nullptr, c.finger) << c.name;
+    }
+}
+
 TEST_F(LayerGuideTest, AStepShownBeforeARestartStaysShown) {
     LevelDataManager::setLevel(20);
     engine::Node* widget = addTarget({200, 300});

@@ -145,7 +145,8 @@ void ItemChestIcon::refreshView() {
         countText_->setString(std::to_string(count) + "/" + std::to_string(threshold));
     }
     if (bar_) {
-        bar_->setPercent(static_cast<float>(count) / static_cast<float>(threshold) * 100.0f);
+        // Whole percents: 10 of 15 stands at 66.
+        bar_->setPercent(static_cast<float>(static_cast<long long>(count) * 100 / threshold));
     }
     const bool full = count >= threshold;
     show(bar_ ? bar_->getParent() : nullptr, !full);

@@ -3,6 +3,7 @@
 // [SECTION] Product table: goods, popups and node names [SECTION] Row helpers
 // [SECTION] Scene [SECTION] Delivery pass
 
+#include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 #include "events/dice/LayerAsiaJourney.h"
@@ -270,7 +271,14 @@ void SceneBase::onShowCoinsStore() {
 }
 
 void SceneBase::onTick(float) {
+    if (!isDeliveringScene()) {
+        return;
+    }
     deliverPendingPurchases();
+}
+
+bool SceneBase::isDeliveringScene() const {
+    return engine::Director::getInstance().getRunningScene() == this;
 }
 
 bool SceneBase::deliverCoinPack(bool refreshOpenStore) {

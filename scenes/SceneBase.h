@@ -25,6 +25,9 @@ public:
     void deliverPendingPurchases();
 
 protected:
+    /// False for a scene fading out: a popup opened there would go with it, so the incoming scene
+    /// delivers instead.
+    bool isDeliveringScene() const;
     /// Delivers the first bought coin pack (1..6), if any, with its message popup on this scene;
     /// refreshOpenStore redraws an open coin store's total first. True when one was delivered.
     bool deliverCoinPack(bool refreshOpenStore);

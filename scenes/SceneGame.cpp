@@ -109,6 +109,9 @@ void SceneGame::onShowCoinsStore() {
 }
 
 void SceneGame::onTick(float) {
+    if (!isDeliveringScene()) {
+        return;
+    }
     deliverPendingPurchases();
 }
 

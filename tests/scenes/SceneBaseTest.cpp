@@ -662,4 +662,24 @@ TEST(SceneBaseRunningTest, TheRunningSceneDeliversOnceASecondAndOpensTheCoinStor
     EXPECT_EQ(stores, 2);
 }
 
+TEST(SceneBaseRunningTest, DuringAFadeTheIncomingSceneDelivers) {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    GameHarness h(options);
+    auto outgoing = makeScene();
+    auto incoming = makeScene();
+    auto& director = engine::Director::getInstance();
+    director.runWithScene(outgoing);
+    h.stepSeconds(0.5);
+    director.replaceScene(incoming, 2.0f);
+    setBought(1, 1);
+    setBought(20, 1);
+    h.stepSeconds(1.0);
+    ASSERT_TRUE(director.isInTransition());
+    EXPECT_EQ(bought(h, 1), 0);
+    EXPECT_EQ(bought(h, 20), 0);
+    EXPECT_TRUE(outgoing->added.empty());
+    EXPECT_EQ(incoming->added.size(), 2u);
+}
+
 } // namespace

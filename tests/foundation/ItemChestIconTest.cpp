@@ -4,6 +4,7 @@
 #include "support/GameHarness.h"
 
 #include "engine/LayoutLoader.h"
+#include "engine/Media.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 #include "foundation/ItemManager.h"
@@ -30,6 +31,11 @@ template <class Icon> struct BoundIcon {
         return dynamic_cast<engine::LoadingBar*>(find("tip/progress/bar"))->getPercent();
     }
     engine::Node* guide() const { return find("button")->getChildByName("guide"); }
+    std::string chestAnimation() const {
+        auto* holder = find("button/holder");
+        auto* chest = dynamic_cast<engine::SkeletonNode*>(holder->getChildren().front().get());
+        return chest->getCurrentAnimation(0);
+    }
 };
 
 template <class Icon> BoundIcon<Icon> bindIcon(GameHarness& h, engine::Vec2 at = {200, 900}) {
@@ -99,6 +105,7 @@ TEST(ItemChestIconTest, ADiscountedStarChestShowsItsProgress) {
     EXPECT_FALSE(b.find("tip/btn_open")->isVisible());
     EXPECT_TRUE(b.find("button/star_fill")->isVisible());
     EXPECT_EQ(b.guide(), nullptr);
+    EXPECT_EQ(b.chestAnimation(), "idle");
     EXPECT_EQ(h.runningScene()->getChildByName("ItemStarChestIcon"), b.icon.get());
 }
 
@@ -111,6 +118,7 @@ TEST(ItemChestIconTest, AFullChestShowsItsGuideOnceAndOpensEmptied) {
     EXPECT_FALSE(b.find("tip/progress")->isVisible());
     EXPECT_FALSE(b.find("button/star_fill")->isVisible());
     ASSERT_NE(b.guide(), nullptr);
+    EXPECT_EQ(b.chestAnimation(), "standby");
     b.icon->refreshView();
     b.icon->refreshView();
     int guides = 0;
@@ -126,6 +134,7 @@ TEST(ItemChestIconTest, AFullChestShowsItsGuideOnceAndOpensEmptied) {
     EXPECT_EQ(h.storedInt("star_chest_star"), 0);
     EXPECT_EQ(h.storedInt("star_chest_guide"), 1);
     EXPECT_EQ(b.guide(), nullptr);
+    EXPECT_EQ(b.chestAnimation(), "idle");
 
     // A second tap finds the chest no longer full.
     popup->removeFromParent();

@@ -271,9 +271,6 @@ void SceneBase::onShowCoinsStore() {
 }
 
 void SceneBase::onTick(float) {
-    if (!isDeliveringScene()) {
-        return;
-    }
     deliverPendingPurchases();
 }
 
@@ -311,6 +308,9 @@ bool SceneBase::deliverCoinPack(bool refreshOpenStore) {
 // [SECTION] Delivery pass
 
 void SceneBase::deliverPendingPurchases() {
+    if (!isDeliveringScene()) {
+        return;
+    }
     engine::Node* scene = this;
     deliverCoinPack(true);
 

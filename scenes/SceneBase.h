@@ -21,7 +21,7 @@ public:
     void onTick(float dt);
     /// One pass over the bought products in their fixed order: counts each delivered purchase
     /// down, credits its goods in the same store batch and opens its completion popup on this
-    /// scene.
+    /// scene. Only the running scene delivers.
     void deliverPendingPurchases();
 
 protected:

@@ -109,13 +109,13 @@ void SceneGame::onShowCoinsStore() {
 }
 
 void SceneGame::onTick(float) {
-    if (!isDeliveringScene()) {
-        return;
-    }
     deliverPendingPurchases();
 }
 
 void SceneGame::deliverPendingPurchases() {
+    if (!isDeliveringScene()) {
+        return;
+    }
     deliverCoinPack(false);
 }
 

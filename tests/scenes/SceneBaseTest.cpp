@@ -67,6 +67,21 @@ public:
     std::vector<engine::Node*> added;
 };
 
+GameHarness::Options noScene() {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    return options;
+}
+
+// Only the running scene delivers: the harness runs none, so this one runs at once.
+std::shared_ptr<RecordingScene> runScene() {
+    auto scene = std::make_shared<RecordingScene>();
+    scene->init();
+    engine::Director::getInstance().runWithScene(scene);
+    scene->added.clear();
+    return scene;
+}
+
 std::shared_ptr<RecordingScene> makeScene() {
     auto scene = std::make_shared<RecordingScene>();
     scene->init();
@@ -316,8 +331,8 @@ class SceneBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { LayerMiniGamePackComplete::type = 0; }
 
-    GameHarness h;
-    std::shared_ptr<RecordingScene> scene = makeScene();
+    GameHarness h{noScene()};
+    std::shared_ptr<RecordingScene> scene = runScene();
 };
 
 // Each row in a fresh engine, so that every credit is measured alone.
@@ -326,9 +341,9 @@ TEST(SceneBaseDeliveryTest, EachProductCreditsItsGoodsOnceAndOpensItsPopup) {
     ASSERT_EQ(cases.size(), 46u);
     for (const ProductCase& c : cases) {
         SCOPED_TRACE("product " + std::to_string(c.product));
-        GameHarness fresh;
+        GameHarness fresh(noScene());
         LayerMiniGamePackComplete::type = 0;
-        auto base = makeScene();
+        auto base = runScene();
         std::vector<int> countsBefore;
         for (const Item& item : c.goods) {
             countsBefore.push_back(ItemManager::getItemCount(item.kind));
@@ -498,20 +513,20 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
     };
     for (const OpenLayerCase& c : cases) {
         SCOPED_TRACE("product " + std::to_string(c.product) + ", entry " + std::to_string(c.entry));
-        auto base = SceneBase::createScene();
         const std::string name = getEncString(c.entry);
         ASSERT_FALSE(name.empty());
         std::shared_ptr<engine::Node> open = c.make();
-        base->addChild(open, 0, name);
+        scene->addChild(open, 0, name);
         setBought(c.product, 1);
 
-        base->deliverPendingPurchases();
+        scene->deliverPendingPurchases();
 
         if (!c.acted) {
             EXPECT_EQ(open->getParent(), nullptr);
         } else {
-            EXPECT_EQ(open->getParent(), base.get());
+            EXPECT_EQ(open->getParent(), scene.get());
             EXPECT_TRUE(c.acted(open.get()));
+            open->removeFromParent();
         }
     }
 }
@@ -544,8 +559,8 @@ TEST(SceneBaseDeliveryTest, MiniGamePackTicketsGoToTheShopThatSoldThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
-        GameHarness fresh;
-        auto base = makeScene();
+        GameHarness fresh(noScene());
+        auto base = runScene();
         LayerMiniGamePackComplete::type = c.type;
         const int rockets = ItemManager::getItemCount(G::Rocket);
         const int coins = ItemCoins::getCoins();
@@ -602,8 +617,7 @@ TEST_F(SceneBaseTest, ADeliveredProductSurvivesARestartAndIsNotPaidAgain) {
     h.reopenStore();
     EXPECT_EQ(bought(h, 3), 0);
     EXPECT_EQ(ItemCoins::getCoins(), ItemCoins::kDefaultCoins + 100000);
-    auto next = SceneBase::createScene();
-    next->deliverPendingPurchases();
+    scene->deliverPendingPurchases();
     EXPECT_EQ(ItemCoins::getCoins(), ItemCoins::kDefaultCoins + 100000);
 }
 
@@ -624,20 +638,16 @@ TEST_F(SceneBaseTest, AProcessKilledInTheMiddleOfADeliveryKeepsThePurchaseForThe
     EXPECT_EQ(ItemBlueChest::chestCount(1), 0);
     EXPECT_EQ(ItemCoins::getCoins(), ItemCoins::kDefaultCoins);
 
-    auto next = SceneBase::createScene();
-    next->deliverPendingPurchases();
-    next->deliverPendingPurchases();
+    scene->deliverPendingPurchases();
+    scene->deliverPendingPurchases();
     EXPECT_EQ(bought(h, 23), 0);
     EXPECT_EQ(ItemBlueChest::chestCount(1), 1);
     EXPECT_EQ(ItemCoins::getCoins(), ItemCoins::kDefaultCoins + 20000);
 }
 
 TEST(SceneBaseRunningTest, TheRunningSceneDeliversOnceASecondAndOpensTheCoinStoreOnItsNotice) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    auto scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(scene);
+    GameHarness h(noScene());
+    auto scene = runScene();
     setBought(1, 1);
     setBought(2, 1);
     h.stepSeconds(0.9);
@@ -663,13 +673,10 @@ TEST(SceneBaseRunningTest, TheRunningSceneDeliversOnceASecondAndOpensTheCoinStor
 }
 
 TEST(SceneBaseRunningTest, DuringAFadeTheIncomingSceneDelivers) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    auto outgoing = makeScene();
+    GameHarness h(noScene());
+    auto outgoing = runScene();
     auto incoming = makeScene();
     auto& director = engine::Director::getInstance();
-    director.runWithScene(outgoing);
     h.stepSeconds(0.5);
     director.replaceScene(incoming, 2.0f);
     setBought(1, 1);
@@ -680,6 +687,10 @@ TEST(SceneBaseRunningTest, DuringAFadeTheIncomingSceneDelivers) {
     EXPECT_EQ(bought(h, 20), 0);
     EXPECT_TRUE(outgoing->added.empty());
     EXPECT_EQ(incoming->added.size(), 2u);
+    // A scene that does not run delivers nothing.
+    setBought(2, 1);
+    outgoing->deliverPendingPurchases();
+    EXPECT_EQ(bought(h, 2), 1);
 }
 
 } // namespace

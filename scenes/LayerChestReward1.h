@@ -37,7 +37,6 @@ public:
     static constexpr int kBurstEntry = 1422;
     static constexpr int kBurstFrames = 120;
     static constexpr int kIconYOffset = 8;
-    static constexpr float kIconScale = 1.0f;
     static constexpr float kFlyScale = 0.6f;
     // The course after creation: the holder opens, the icons show, the rewards fly, removal.
     static constexpr float kHolderOpenDelay = 2.08333f;

@@ -1,4 +1,5 @@
 #include "merge/SceneMerge.h"
+#include "merge/ItemBlueChest.h"
 
 #include "foundation/ActivityManager.h"
 #include "foundation/LevelDataManager.h"
@@ -25,4 +26,18 @@ int SceneMerge::getLeftTime() {
     const long long left =
         static_cast<long long>(readStoredEndTime("merge_endtime")) - nowSeconds();
     return left >= 1 && left <= kSeasonSeconds ? static_cast<int>(left) : -1;
+}
+
+bool SceneMerge::shouldAutoShow() {
+    const int shown = getStoredInt("merge_showtime", 0);
+    const int now = nowSeconds();
+    if (getLeftTime() <= 0) {
+        return false;
+    }
+    const long long chests =
+        static_cast<long long>(ItemBlueChest::chestCount(0)) + ItemBlueChest::getTickets() / 15;
+    if (chests <= 4) {
+        return false;
+    }
+    return shown == 0 || static_cast<long long>(now) - shown > 540;
 }

@@ -14,4 +14,7 @@ public:
 
     /// Seconds left in the running season, -1 while none runs or below player level 23.
     static int getLeftTime();
+    /// A season runs, more than four chests wait (the stored ones and those the tickets make),
+    /// and more than 540 s passed since the merge screen last opened.
+    static bool shouldAutoShow();
 };

@@ -94,3 +94,22 @@ void LayerAsiaJourney::refreshView() {
 void LayerAsiaJourney::revealCoinCells() {
     ++coinRevealCount;
 }
+
+namespace {
+constexpr std::size_t kTicketsEntry = 0;
+constexpr std::size_t kShownEntry = 31;
+} // namespace
+
+bool LayerAsiaJourney::shouldAutoShow() {
+    const std::vector<int> configs = ::loadConfigs("asiajourney_config", kConfigCount, 2);
+    const long long since = static_cast<long long>(nowSeconds()) - configs[kShownEntry];
+    const long long dice =
+        static_cast<long long>(configs[kDiceEntry]) + configs[kTicketsEntry] / 12 * 3;
+    return since >= 1201 && dice >= 2;
+}
+
+void LayerAsiaJourney::markShown() {
+    std::vector<int> configs = ::loadConfigs("asiajourney_config", kConfigCount, 2);
+    configs[kShownEntry] = nowSeconds();
+    ::saveConfigs("asiajourney_config", configs);
+}

@@ -29,4 +29,8 @@ public:
     /// Shows the coin marks of the plain cells one after another.
     void revealCoinCells();
     int coinRevealCount = 0; ///< reveals so far
+    /// More than 1200 s since the last automatic opening and two dice at hand (a die per
+    /// twelve tickets counted as three).
+    static bool shouldAutoShow();
+    static void markShown();
 };

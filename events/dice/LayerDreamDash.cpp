@@ -1,4 +1,5 @@
 #include "events/dice/LayerDreamDash.h"
+#include "scenes/SceneHome.h"
 
 #include "engine/NotificationCenter.h"
 #include "foundation/ActivityManager.h"
@@ -36,4 +37,21 @@ void LayerDreamDash::addDice(int n) {
     const long long dice = static_cast<long long>(getStoredInt("dice_count", 3)) + n;
     setStoredInt("dice_count", static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX)));
     engine::NotificationCenter::getInstance().post("add_dice_num");
+}
+
+bool LayerDreamDash::shouldAutoShow() {
+    const int shown = getStoredInt("dream_showtime", 0);
+    const int now = nowSeconds();
+    const int left = getLeftTime();
+    const bool early = left >= kRunLength - 14 && left <= kRunLength;
+    const bool tickets = left >= 1 && getStoredInt("dream_ticket", 0) == 12;
+    if (!early && !tickets) {
+        return false;
+    }
+    return shown == 0 || static_cast<long long>(now) - shown > 1020;
+}
+
+void LayerDreamDash::openDreamDash() {
+    SceneHome::requestLayer(getStoredBool("showDreamDashLevelGuide", false) ? kLayerDreamDash
+                                                                            : kLayerDreamDashLevel);
 }

@@ -11,4 +11,9 @@ public:
     static void resetData();
     /// Adds n to "dice_count" (default 3), not below 0, and posts "add_dice_num".
     static void addDice(int n);
+    /// In the run's first 15 s, or running with exactly 12 tickets; and more than 1020 s since
+    /// the last opening.
+    static bool shouldAutoShow();
+    /// The stage map until its guide was seen, the board after.
+    static void openDreamDash();
 };

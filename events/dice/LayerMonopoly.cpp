@@ -30,3 +30,18 @@ void LayerMonopoly::addDice(int n) {
     const long long dice = static_cast<long long>(getDiceCount()) + n;
     setStoredInt("monopoly_dice_count", static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX)));
 }
+
+bool LayerMonopoly::shouldAutoShow() {
+    const int left = getLeftTime();
+    const bool early = left >= 259186 && left <= kRunLength;
+    const bool tickets = left > 0 && getStoredInt("monopoly_ticket", 0) == 12;
+    if (!early && !tickets) {
+        return false;
+    }
+    const int shown = getStoredInt("monopoly_showtime", 0);
+    return shown == 0 || static_cast<long long>(nowSeconds()) - shown > 720;
+}
+
+void LayerMonopoly::markShown() {
+    setStoredInt("monopoly_showtime", nowSeconds());
+}

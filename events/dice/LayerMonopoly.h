@@ -13,4 +13,8 @@ public:
     static int getDiceCount();
     /// Adds n to the dice, not below 0.
     static void addDice(int n);
+    /// In the run's first two days or so (259186 s or more left), or running with exactly 12
+    /// tickets; and more than 720 s since the last automatic opening.
+    static bool shouldAutoShow();
+    static void markShown();
 };

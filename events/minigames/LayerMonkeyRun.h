@@ -11,4 +11,10 @@ public:
     static void resetData();
     /// Adds n to "monkey_run_ticket" (default 30).
     static void addTickets(int n);
+    /// Set by the run's quit path: the home scene opens the run again on arrival.
+    static bool isRestart;
+    static int getTickets();
+    /// In the run's first 15 s, or running with the current stage's tickets; and more than
+    /// 480 s since the main screen last opened.
+    static bool shouldAutoShow();
 };

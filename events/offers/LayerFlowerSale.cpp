@@ -42,3 +42,16 @@ int LayerFlowerSale::getBoughtCount(int bundle) {
     }
     return std::clamp(::loadConfigs(kConfigKey, kConfigCount)[kBoughtEntry + bundle], 0, 2);
 }
+
+bool LayerFlowerSale::shouldAutoShow() {
+    const int left = getLeftTime();
+    const int hours = left > 0 ? left / 3600 : 0;
+    const std::vector<int> configs = ::loadConfigs(kConfigKey, kConfigCount, 2);
+    return 23 - static_cast<long long>(configs[kShownEntry]) == hours;
+}
+
+void LayerFlowerSale::countShown() {
+    std::vector<int> configs = ::loadConfigs(kConfigKey, kConfigCount, 2);
+    ++configs[kShownEntry];
+    ::saveConfigs(kConfigKey, configs);
+}

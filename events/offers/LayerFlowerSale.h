@@ -24,4 +24,9 @@ public:
     /// Counts one more purchase of bundle 0..2, saved.
     static void addBoughtCount(int bundle);
     static int getBoughtCount(int bundle);
+    static constexpr std::size_t kShownEntry = 12;
+    /// Opens once in each whole hour of the run the player visits in step: 23 minus the shown
+    /// count equals the whole hours left (0 when not running).
+    static bool shouldAutoShow();
+    static void countShown();
 };

@@ -16,4 +16,8 @@ public:
     /// Redraws an open screen from stored state.
     void refreshView();
     int refreshCount = 0; ///< redraws so far
+    /// The track's stars (at most 3) and the pending stars reach 3 while the shown count
+    /// equals the tier; the end time is not consulted.
+    static bool shouldAutoShow();
+    static void countShown();
 };

@@ -43,3 +43,25 @@ void LayerPiggyBankAdd::close() {
 void LayerPiggyBank::setBought() {
     setStoredInt("piggy_buy", 1);
 }
+
+bool LayerPiggyBank::shouldAutoShow() {
+    const int left = getLeftTime();
+    const int coins = getStoredInt("piggy_coins", 0);
+    const bool open = !isBought() && left >= 1;
+    switch (getStoredInt("piggy_show", 0)) {
+    case 0:
+        return left >= 1;
+    case 1:
+        return open && coins >= 40000;
+    case 2:
+        return open && coins >= fullCoinsCount;
+    case 3:
+        return open && left <= 86399;
+    default:
+        return false;
+    }
+}
+
+void LayerPiggyBank::advanceShowStage() {
+    setStoredInt("piggy_show", getStoredInt("piggy_show", 0) + 1);
+}

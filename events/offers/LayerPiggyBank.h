@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class LayerPiggyBank {
+class LayerPiggyBank : public engine::Layer {
 public:
     static constexpr int fullCoinsCount = 65000;
     /// Seconds left of the current period, -1 below level 25 or outside a period.
@@ -16,6 +16,10 @@ public:
     static bool isBought();
     /// Stores that the bank was bought.
     static void setBought();
+    /// By the stage "piggy_show": the period's start, 40000 saved coins, a full bank, its last
+    /// day; each stage at most once.
+    static bool shouldAutoShow();
+    static void advanceShowStage();
 };
 
 // The popup that drops a level's coins into the piggy bank; when it closes the board shows the

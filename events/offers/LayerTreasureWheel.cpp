@@ -28,3 +28,11 @@ void LayerTreasureWheel::setBought(bool bought) {
         engine::KeyValueStore::instance().addInt("treasure_wheel_bought_times", 1, 0);
     }
 }
+
+bool LayerTreasureWheel::shouldAutoShow() {
+    return getLeftTime() > 0 && getStoredInt("treasure_wheel_canshow", 0) == 0;
+}
+
+void LayerTreasureWheel::markShown() {
+    setStoredInt("treasure_wheel_canshow", 1);
+}

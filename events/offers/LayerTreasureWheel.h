@@ -15,4 +15,7 @@ public:
     int refreshCount = 0; ///< redraws so far
     /// Stores whether the spin was bought; a purchase also counts one more bought spin.
     static void setBought(bool bought);
+    /// Running and not shown by itself yet in this run.
+    static bool shouldAutoShow();
+    static void markShown();
 };

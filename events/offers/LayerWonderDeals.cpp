@@ -1,4 +1,5 @@
 #include "events/offers/LayerWonderDeals.h"
+#include "foundation/LevelDataManager.h"
 
 #include "foundation/ActivityManager.h"
 #include "foundation/PlatformServices.h"
@@ -19,4 +20,21 @@ void LayerWonderDeals::reset() {
 
 void LayerWonderDeals::refreshView() {
     ++refreshCount;
+}
+
+namespace {
+constexpr std::size_t kShownEntry = 1;
+constexpr int kMinLevel = 31;
+} // namespace
+
+bool LayerWonderDeals::shouldAutoShow() {
+    const std::vector<int> configs = ::loadConfigs("wonderdeals_config", kConfigCount);
+    const long long since = static_cast<long long>(nowSeconds()) - configs[kShownEntry];
+    return since > 1200 && LevelDataManager::getLevel() > kMinLevel && getLeftTime() > 0;
+}
+
+void LayerWonderDeals::markShown() {
+    std::vector<int> configs = ::loadConfigs("wonderdeals_config", kConfigCount);
+    configs[kShownEntry] = nowSeconds();
+    ::saveConfigs("wonderdeals_config", configs);
 }

@@ -16,4 +16,7 @@ public:
     /// Redraws an open screen from stored state.
     void refreshView();
     int refreshCount = 0; ///< redraws so far
+    /// More than 1200 s since the last automatic opening, above player level 31, running.
+    static bool shouldAutoShow();
+    static void markShown();
 };

@@ -14,3 +14,18 @@ void LayerShellEvent::resetData() {
         setStoredInt(key, 0);
     }
 }
+
+bool LayerShellEvent::shouldAutoShow() {
+    const int left = getLeftTime();
+    const bool firstSeconds = left > kRunLength - 14;
+    const bool playable = left > 0 && getStoredInt("shell_ticket", 10) >= 10;
+    if (!firstSeconds && !playable) {
+        return false;
+    }
+    const int shown = getStoredInt("last_shell_showtime", 0);
+    return shown == 0 || static_cast<long long>(nowSeconds()) - shown > 900;
+}
+
+void LayerShellEvent::markShown() {
+    setStoredInt("last_shell_showtime", nowSeconds());
+}

@@ -9,4 +9,8 @@ public:
     static int endTime;
     static int getLeftTime();
     static void resetData();
+    /// In the run's first 14 s, or running with at least 10 tickets; and more than 900 s since
+    /// the last automatic opening.
+    static bool shouldAutoShow();
+    static void markShown();
 };

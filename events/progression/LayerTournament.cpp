@@ -37,3 +37,8 @@ void LayerTournament::addPlayerStars(int stars) {
     }
     setStoredInt("tournament_user_star", getStoredInt("tournament_user_star", 0) + stars);
 }
+
+bool LayerTournament::shouldAutoShow() {
+    return LevelDataManager::getLevel() > 30 && getLeftTime() > 0 &&
+           getStoredInt("tournament_showed", 0) == 0;
+}

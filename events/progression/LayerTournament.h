@@ -13,4 +13,6 @@ public:
     static void reset();
     /// Adds a won level's stars to the player's total while a run lasts.
     static void addPlayerStars(int stars);
+    /// Above player level 30, running, and the start popup not shown in this run.
+    static bool shouldAutoShow();
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+// The five one-offer popups of the rotating sale, one per ESalesType.
+
+#include "engine/Node.h"
+
+enum ESalesType : int {
+    kSalesOffer17 = 0,
+    kSalesOffer16 = 1,
+    kSalesSpecial = 2,
+    kSalesOffer14 = 3,
+    kSalesOffer13 = 4,
+};
+
+inline constexpr int kSalesTypeCount = 5;
+
+class LayerSaleOffer17 : public engine::Layer {};
+class LayerSaleOffer16 : public engine::Layer {};
+class LayerSpecialSale : public engine::Layer {};
+class LayerSaleOffer14 : public engine::Layer {};
+class LayerSaleOffer13 : public engine::Layer {};

@@ -1,0 +1,508 @@
+#include "scenes/SceneHome.h"
+
+#include "board/BoardRules.h"
+#include "board/LayerPlayLevel.h"
+#include "engine/Director.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Widgets.h"
+#include "events/dice/LayerAsiaJourney.h"
+#include "events/dice/LayerDreamDash.h"
+#include "events/dice/LayerMonopoly.h"
+#include "events/minigames/LayerJigsaw.h"
+#include "events/minigames/LayerMagicPair.h"
+#include "events/minigames/LayerMonkeyRun.h"
+#include "events/minigames/LayerWishWheel.h"
+#include "events/minigames/SceneJackpot.h"
+#include "events/offers/LayerFlowerSale.h"
+#include "events/offers/LayerMagicalSale.h"
+#include "events/offers/LayerTreasureExpress.h"
+#include "events/offers/LayerTreasureWheel.h"
+#include "events/offers/LayerWonderDeals.h"
+#include "events/progression/LayerClaimFarmPass.h"
+#include "events/progression/LayerShellEvent.h"
+#include "events/progression/LayerTournament.h"
+#include "events/progression/LayerTournamentIntro.h"
+#include "foundation/ActivityManager.h"
+#include "foundation/ItemLevelStarProgress.h"
+#include "foundation/ItemQuest.h"
+#include "foundation/ItemStarChestIcon.h"
+#include "foundation/JavaBridge.h"
+#include "foundation/LevelDataManager.h"
+#include "foundation/PlatformServices.h"
+#include "scenes/LayerDailyReward.h"
+#include "scenes/LayerFreeCoins.h"
+#include "scenes/LayerGuide.h"
+#include "scenes/LayerRate.h"
+#include "scenes/LayerWatchVideoCoins.h"
+#include "support/GameHarness.h"
+#include "villa/LayerVillaGuide.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+GameHarness::Options noScene() {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    return options;
+}
+
+// A home arrival with nothing due: no event can start, the guides, the daily reward, the rate
+// popup and the rotating sale are done, and four running events that ask nothing of the queue
+// keep the scheduler from starting others.
+void quietHome(GameHarness& h, int level) {
+    // The events' end-time caches outlive a harness.
+    for (int* cache :
+         {&LayerTournament::endTime, &LayerMonkeyRun::endTime, &LayerMagicPair::endTime,
+          &LayerShellEvent::endTime, &LayerMonopoly::endTime, &SceneJackpot::endTime,
+          &LayerDreamDash::endTime, &LayerTreasureWheel::endTime, &LayerWishWheel::endTime,
+          &LayerTreasureExpress::endTime, &LayerMagicalSale::endTime, &LayerFlowerSale::endTime,
+          &LayerJigsaw::endTime, &LayerAsiaJourney::endTime, &LayerWonderDeals::endTime}) {
+        *cache = -1;
+    }
+    LevelDataManager::setLevel(level);
+    ItemQuest::willReward = false;
+    ItemLevelStarProgress::starsCount = 0;
+    LayerDailyReward::hasShow = true;
+    LayerRate::hasShow = true;
+    LayerMonkeyRun::isRestart = false;
+    const int now = nowSeconds();
+    setStoredInt("level_quest", 1);
+    setStoredInt("merge_guide", 1);
+    setStoredInt("monthly_guide", 1);
+    setStoredInt("te_guide", 1);
+    saveConfigs("jigsaw_config", std::vector<int>(21, 1));
+    setStoredBool("firstClearHouse", true);
+    storeEndTime("sales_endtime", now + 1000);
+    setStoredInt("sales_canshow", 1);
+    storeEndTime("wish_wheel_endtime", now + 5000);
+    storeEndTime("treasure_express_endtime", now + 5000);
+    storeEndTime("jigsaw_endtime", now + 5000);
+    storeEndTime("magical_sale_endtime", now + 5000);
+    storeEndTime("tournament_endtime", now + 5000);
+    setStoredInt("tournament_showed", 1);
+    (void)h;
+}
+
+std::shared_ptr<SceneHome> runHome(EnterLevelFromType from) {
+    SceneHome::fromType = from;
+    auto home = SceneHome::createScene();
+    engine::Director::getInstance().runWithScene(home);
+    return home;
+}
+
+int countNamed(engine::Node* scene, const std::string& name) {
+    int n = 0;
+    for (const auto& child : scene->getChildren()) {
+        n += child->getName() == name ? 1 : 0;
+    }
+    return n;
+}
+
+template <class T> int countOfType(engine::Node* scene) {
+    int n = 0;
+    for (const auto& child : scene->getChildren()) {
+        n += dynamic_cast<T*>(child.get()) != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+bool guideShown() {
+    auto guide = LayerGuide::instance.lock();
+    return guide && guide->isVisible();
+}
+
+// --- the arrival queue, step by step --------------------------------------------------------
+
+struct StepCase {
+    const char* step;
+    int level;
+    std::function<void()> setUp;
+    std::function<bool(SceneHome&)> opened;
+    std::function<bool()> marked; // the feature's markShown / countShown, where it has one
+};
+
+bool named(SceneHome& home, const char* name) {
+    return countNamed(&home, name) == 1;
+}
+
+std::vector<StepCase> stepCases() {
+    auto nothingMarked = [] { return true; };
+    return {
+        {"2 monkey run restart", 10, [] { LayerMonkeyRun::isRestart = true; },
+         [](SceneHome& s) { return named(s, "LayerMonkeyRun"); }, nothingMarked},
+        {"3 magical sale", 10,
+         [] {
+             saveConfigs("magical_sale_config", {0, 3, 0, 0});
+         },
+         [](SceneHome& s) { return named(s, "LayerMagicalSale"); },
+         [] { return loadConfigs("magical_sale_config", 4)[3] == 1; }},
+        {"4 flower sale", 10,
+         [] { storeEndTime("flower_sale_endtime", nowSeconds() + 23 * 3600 + 100); },
+         [](SceneHome& s) { return named(s, "LayerFlowerSale"); },
+         [] { return loadConfigs("flower_sale_config", 13)[12] == 1; }},
+        {"5 tile quest guide", 21, [] { setStoredInt("level_quest", 0); },
+         [](SceneHome&) { return guideShown(); },
+         [] { return getStoredInt("level_quest", 0) == 1; }},
+        {"6 journey", 10,
+         [] {
+             saveConfigs("asiajourney_config", {0, 2});
+         },
+         [](SceneHome& s) { return named(s, "LayerAsiaJourney"); },
+         [] { return loadConfigs("asiajourney_config", 32)[31] == nowSeconds(); }},
+        {"7 wonder deals", 32, [] { storeEndTime("wonder_deals_endtime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return named(s, "LayerWonderDeals"); },
+         [] { return loadConfigs("wonderdeals_config", 3)[1] > 0; }},
+        {"8 daily reward", 10, [] { LayerDailyReward::hasShow = false; },
+         [](SceneHome& s) { return countOfType<LayerDailyReward>(&s) == 1; }, nothingMarked},
+        {"9 rotating sale", 19, [] { setStoredInt("sales_canshow", 0); },
+         [](SceneHome& s) { return named(s, "LayerSaleOffer17"); },
+         [] { return getStoredInt("sales_canshow", 0) == 1; }},
+        {"10 treasure wheel", 10,
+         [] { storeEndTime("treasure_wheel_endtime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return named(s, "LayerTreasureWheel"); },
+         [] { return getStoredInt("treasure_wheel_canshow", 0) == 1; }},
+        {"11 villa guide", 10,
+         [] {
+             setStoredBool("firstClearHouse", false);
+             setStoredInt("top_star_num", 3);
+         },
+         [](SceneHome& s) { return countOfType<LayerVillaGuide>(&s) == 1; }, nothingMarked},
+        {"12 farm pass claim", 201, [] {},
+         [](SceneHome& s) { return named(s, "LayerClaimFarmPass"); }, nothingMarked},
+        {"13 piggy bank", 25, [] { storeEndTime("piggy_endtime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return named(s, "LayerPiggyBank"); },
+         [] { return getStoredInt("piggy_show", 0) == 1; }},
+        {"14 rate", 7, [] { LayerRate::hasShow = false; },
+         [](SceneHome& s) { return countOfType<LayerRate>(&s) == 1; }, nothingMarked},
+        {"15 tournament", 40, [] { setStoredInt("tournament_showed", 0); },
+         [](SceneHome& s) { return countOfType<LayerTournamentIntro>(&s) == 1; },
+         [] { return getStoredInt("tournament_showed", 0) == 1; }},
+        {"16 merge", 23,
+         [] {
+             storeEndTime("merge_endtime", nowSeconds() + 1000);
+             setStoredInt("merge_chest_count0", 5);
+         },
+         [](SceneHome& s) { return named(s, "SceneMerge"); }, nothingMarked},
+        {"17 shell floors", 10, [] { storeEndTime("shell_endTime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return countOfType<LayerShellEvent>(&s) == 1; },
+         [] { return getStoredInt("last_shell_showtime", 0) == nowSeconds(); }},
+        {"18 monopoly", 10,
+         [] {
+             storeEndTime("monopoly_endTime", nowSeconds() + 1000);
+             setStoredInt("monopoly_ticket", 12);
+         },
+         [](SceneHome& s) { return countOfType<LayerMonopoly>(&s) == 1; },
+         [] { return getStoredInt("monopoly_showtime", 0) == nowSeconds(); }},
+        {"20 magic pair", 10, [] { storeEndTime("magicpair_run_endtime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return named(s, "LayerMagicPair"); },
+         [] { return getStoredInt("magicpair_run_showtime", 0) == nowSeconds(); }},
+        {"21 monkey run", 10, [] { storeEndTime("monkey_run_endtime", nowSeconds() + 1000); },
+         [](SceneHome& s) { return named(s, "LayerMonkeyRun"); }, nothingMarked},
+        {"22 dream dash", 10,
+         [] {
+             storeEndTime("dream_endTime", nowSeconds() + 1000);
+             setStoredInt("dream_ticket", 12);
+         },
+         [](SceneHome& s) { return named(s, "LayerDreamDashLevel"); }, nothingMarked},
+        {"23 video coins offer", 60, [] { setStoredInt("watchx2", 12); },
+         [](SceneHome& s) { return named(s, "LayerWatchVideoCoins"); }, nothingMarked},
+        {"24 build button guide", 10,
+         [] {
+             setStoredBool("complete_pet_4", true);
+             setStoredInt("top_star_num", 6);
+         },
+         [](SceneHome&) { return guideShown(); },
+         [] { return loadConfigs("build_config", 37)[36] == 1; }},
+    };
+}
+
+TEST(SceneHomeArrivalTest, EachStepOpensItsScreenAfterALevelAndCountsOneStep) {
+    for (const StepCase& c : stepCases()) {
+        SCOPED_TRACE(c.step);
+        GameHarness h(noScene());
+        quietHome(h, c.level);
+        c.setUp();
+        auto home = runHome(kEnterFromLevelWon);
+        ASSERT_NE(home, nullptr);
+        h.stepSeconds(0.55);
+        EXPECT_TRUE(c.opened(*home));
+        EXPECT_TRUE(c.marked());
+        EXPECT_TRUE(home->isArrivalQueueActive());
+        EXPECT_EQ(SceneHome::showLayerTimes, 1);
+        EXPECT_TRUE(home->isTouchable());
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+    }
+}
+
+TEST(SceneHomeArrivalTest, AtStartOnlyTheStepsWithoutTheAfterALevelRuleAct) {
+    // Entered at start, the steps for screens the player meets after a level stay quiet.
+    const std::vector<std::string> afterLevelOnly{
+        "3 magical sale",    "4 flower sale",      "6 journey",       "7 wonder deals",
+        "10 treasure wheel", "12 farm pass claim", "13 piggy bank",   "14 rate",
+        "15 tournament",     "16 merge",           "17 shell floors", "18 monopoly",
+        "20 magic pair",     "21 monkey run",      "22 dream dash",   "23 video coins offer"};
+    for (const StepCase& c : stepCases()) {
+        SCOPED_TRACE(c.step);
+        const bool quiet =
+            std::find(afterLevelOnly.begin(), afterLevelOnly.end(), c.step) != afterLevelOnly.end();
+        GameHarness h(noScene());
+        quietHome(h, c.level);
+        c.setUp();
+        auto home = runHome(kEnterFromStart);
+        h.stepSeconds(0.55);
+        EXPECT_EQ(c.opened(*home), !quiet);
+        // Nothing else opens the level start at start.
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+    }
+}
+
+TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotScene) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    storeEndTime("jackpot_endTime", nowSeconds() + 1000);
+    setStoredInt("dropFreeCount", 2);
+    runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    EXPECT_EQ(getStoredInt("last_jack_showtime", 0), nowSeconds());
+    h.stepSeconds(0.7);
+    EXPECT_EQ(h.runningScene()->getName(), "SceneJackpot");
+}
+
+TEST(SceneHomeArrivalTest, ResumesOnEachClosingAndEndsAfterThreeWithTheLevelStart) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    // Four screens are due; each stops being due once shown.
+    saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    storeEndTime("flower_sale_endtime", nowSeconds() + 23 * 3600 + 100);
+    saveConfigs("asiajourney_config", {0, 2});
+    storeEndTime("shell_endTime", nowSeconds() + 1000);
+    auto home = runHome(kEnterFromLevelWon);
+    auto& centre = engine::NotificationCenter::getInstance();
+    h.stepSeconds(0.55);
+    EXPECT_TRUE(named(*home, "LayerMagicalSale"));
+    centre.post("check_show_layer");
+    EXPECT_TRUE(named(*home, "LayerFlowerSale"));
+    centre.post("check_show_layer");
+    EXPECT_TRUE(named(*home, "LayerAsiaJourney"));
+    EXPECT_EQ(SceneHome::showLayerTimes, 3);
+    centre.post("check_show_layer");
+    EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
+    EXPECT_FALSE(home->isArrivalQueueActive());
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+    // Once ended, a closing popup resumes nothing.
+    centre.post("check_show_layer");
+    EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
+}
+
+TEST(SceneHomeArrivalTest, BackFromAnotherSceneShowsOnePopupThenEnds) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    storeEndTime("shell_endTime", nowSeconds() + 1000);
+    auto home = runHome(kEnterFromOtherScene);
+    h.stepSeconds(0.55);
+    EXPECT_TRUE(named(*home, "LayerMagicalSale"));
+    EXPECT_FALSE(home->isArrivalQueueActive());
+    engine::NotificationCenter::getInstance().post("check_show_layer");
+    EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+}
+
+TEST(SceneHomeArrivalTest, NothingDueEndsTheQueueWithTheLevelStartOnlyAfterAWin) {
+    const struct {
+        EnterLevelFromType from;
+        int levelStarts;
+    } cases[] = {{kEnterFromStart, 0},
+                 {kEnterFromLevelWon, 1},
+                 {kEnterFromLevelLeft, 0},
+                 {kEnterFromOtherScene, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        GameHarness h(noScene());
+        quietHome(h, 10);
+        auto home = runHome(c.from);
+        h.stepSeconds(0.55);
+        EXPECT_FALSE(home->isArrivalQueueActive());
+        EXPECT_EQ(SceneHome::showLayerTimes, 0);
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), c.levelStarts);
+    }
+}
+
+TEST(SceneHomeArrivalTest, APendingQuestRewardHoldsTheQueueWithTheGuardOn) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    auto home = runHome(kEnterFromLevelWon);
+    ItemQuest::willReward = true;
+    h.stepSeconds(0.55);
+    EXPECT_FALSE(home->isTouchable());
+    EXPECT_TRUE(home->isArrivalQueueActive());
+    EXPECT_EQ(SceneHome::showLayerTimes, 0);
+    EXPECT_FALSE(named(*home, "LayerMagicalSale"));
+    // The reward popup's closing resumes the queue.
+    ItemQuest::willReward = false;
+    engine::NotificationCenter::getInstance().post("check_show_layer");
+    EXPECT_TRUE(home->isTouchable());
+    EXPECT_TRUE(named(*home, "LayerMagicalSale"));
+    EXPECT_EQ(SceneHome::showLayerTimes, 1);
+}
+
+// --- screens by number ---------------------------------------------------------------------
+
+TEST(SceneHomeLayersTest, EveryValueOpensItsScreenOnceUnderItsName) {
+    const std::vector<std::string> names{
+        "LayerFarmPass",      "LayerDreamDash",   "LayerDreamDashLevel", "LayerMonthlyQuest",
+        "LayerTournament",    "LayerPlayLevel",   "LayerPiggyBank",      "LayerSaleOffer17",
+        "LayerSaleOffer16",   "LayerSpecialSale", "LayerSaleOffer14",    "LayerSaleOffer13",
+        "LayerTreasureWheel", "LayerMagicalSale", "LayerFlowerSale",     "LayerJigsaw",
+        "LayerAsiaJourney",   "LayerWonderDeals"};
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kLayerCount));
+    GameHarness h(noScene());
+    quietHome(h, 4);
+    auto home = runHome(kEnterFromLevelLeft);
+    h.stepSeconds(0.55);
+    for (int value = 0; value < kLayerCount; ++value) {
+        SCOPED_TRACE(value);
+        const std::string& name = names[static_cast<std::size_t>(value)];
+        SceneHome::requestLayer(value);
+        EXPECT_EQ(SceneHome::layerToShow, value);
+        EXPECT_EQ(countNamed(home.get(), name), 1);
+        SceneHome::requestLayer(value);
+        EXPECT_EQ(countNamed(home.get(), name), 1);
+    }
+    const std::size_t children = home->getChildrenCount();
+    SceneHome::requestLayer(-1);
+    SceneHome::requestLayer(kLayerCount);
+    EXPECT_EQ(home->getChildrenCount(), children);
+}
+
+// --- the play button -------------------------------------------------------------------------
+
+TEST(SceneHomePlayTest, PlayButtonResumesASavedBoardOrOpensTheLevelStart) {
+    const struct {
+        const char* name;
+        bool savedBoard;
+        bool questReward;
+        const char* scene;
+        int levelStarts;
+    } cases[] = {{"no saved board", false, false, "SceneHome", 1},
+                 {"saved board", true, false, "SceneGame", 0},
+                 {"quest reward waiting", false, true, "SceneHome", 0},
+                 {"saved board, quest reward waiting", true, true, "SceneHome", 0}};
+    const std::vector<BoardTile> tiles = {{0, 0, 0, kMahjongFace, 3}, {0, 4, 0, kMahjongFace, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h(noScene());
+        quietHome(h, 4);
+        if (c.savedBoard) {
+            h.store().setString("mahjong_level_data", saveBoardText(4, 0, 0, tiles));
+        }
+        auto home = runHome(kEnterFromLevelLeft);
+        h.stepSeconds(0.55);
+        ASSERT_NE(home->getPlayButton(), nullptr);
+        ItemQuest::willReward = c.questReward;
+        EXPECT_TRUE(h.tap(home->getPlayButton()));
+        h.stepSeconds(0.7);
+        EXPECT_EQ(h.runningScene()->getName(), c.scene);
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), c.levelStarts);
+        ItemQuest::willReward = false;
+    }
+}
+
+TEST(SceneHomePlayTest, TheTouchGuardBlocksThePlayButtonUntilTheQueueRuns) {
+    GameHarness h(noScene());
+    quietHome(h, 4);
+    auto home = runHome(kEnterFromLevelLeft);
+    h.stepFrames(1);
+    EXPECT_FALSE(home->isTouchable());
+    h.tap(home->getPlayButton());
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+    h.stepSeconds(0.55);
+    EXPECT_TRUE(home->isTouchable());
+    h.tap(home->getPlayButton());
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+}
+
+// --- videos -------------------------------------------------------------------------------
+
+TEST(SceneHomeVideoTest, AWatchedVideoRewardsTheScreenThatAskedForIt) {
+    GameHarness h(noScene());
+    quietHome(h, 4);
+    auto home = runHome(kEnterFromLevelLeft);
+    h.stepSeconds(0.55);
+    auto& centre = engine::NotificationCenter::getInstance();
+
+    home->addChild(LayerWatchVideoCoins::create(), 0, "LayerWatchVideoCoins");
+    RewardedVideoWatcher::pendingRequest = VideoRequestType::CoinsVideo;
+    centre.post(RewardedVideoWatcher::kWatchedNotice);
+    EXPECT_EQ(countNamed(home.get(), "LayerWatchVideoCoins"), 0);
+    EXPECT_EQ(countNamed(home.get(), "LayerWatchVideoX2Complete"), 1);
+
+    RewardedVideoWatcher::pendingRequest = VideoRequestType::FreeCoins;
+    centre.post(RewardedVideoWatcher::kWatchedNotice);
+    EXPECT_EQ(countNamed(home.get(), "LayerFreeCoinsReward"), 1);
+
+    // Videos asked for elsewhere are not the home scene's to reward.
+    const std::size_t children = home->getChildrenCount();
+    RewardedVideoWatcher::pendingRequest = VideoRequestType::PreLevelBooster;
+    centre.post(RewardedVideoWatcher::kWatchedNotice);
+    EXPECT_EQ(home->getChildrenCount(), children);
+}
+
+// --- icon columns -----------------------------------------------------------------------------
+
+TEST(SceneHomeIconsTest, VisibleLeftIconsFillColumnsOfEightTopDown) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    auto home = runHome(kEnterFromLevelLeft);
+    // Nine visible icons in the column order: the ninth starts a second column.
+    const int order[] = {2668, 2674, 2672, 2673, 2671, 2670, 2675, 2669,
+                         2676, 2677, 2679, 2678, 2680, 2681, 2682};
+    int k = 0;
+    for (int entry : order) {
+        engine::Node* icon = home->getIconNode(entry);
+        ASSERT_NE(icon, nullptr) << entry;
+        icon->setVisible(k < 9 && entry != 2672);
+        k += entry != 2672 ? 1 : 0;
+    }
+    home->layoutLeftIcons();
+    EXPECT_EQ(home->getIconNode(2668)->getPosition(), (engine::Vec2{70.0f, 1139.0f}));
+    EXPECT_EQ(home->getIconNode(2674)->getPosition(), (engine::Vec2{70.0f, 1031.0f}));
+    // The hidden shell icon takes no place.
+    EXPECT_EQ(home->getIconNode(2673)->getPosition(), (engine::Vec2{70.0f, 923.0f}));
+    EXPECT_EQ(home->getIconNode(2676)->getPosition(), (engine::Vec2{70.0f, 383.0f}));
+    EXPECT_EQ(home->getIconNode(2677)->getPosition(), (engine::Vec2{190.0f, 1139.0f}));
+}
+
+// --- the star fly --------------------------------------------------------------------------
+
+TEST(SceneHomeStarsTest, WonStarsFlyIntoTheStarChestThenTheQueueRuns) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    ItemLevelStarProgress::starsCount = 3;
+    const int before = getStoredInt("star_chest_star", 0);
+    auto home = runHome(kEnterFromLevelWon);
+    // The label shows the level the stars were won in until they have landed.
+    ASSERT_NE(home->getLevelLabel(), nullptr);
+    EXPECT_NE(home->getLevelLabel()->getString().find("9"), std::string::npos);
+    h.stepSeconds(0.6);
+    EXPECT_FALSE(named(*home, "LayerMagicalSale"));
+    EXPECT_FALSE(home->isTouchable());
+    h.stepSeconds(2.5);
+    EXPECT_EQ(getStoredInt("star_chest_star", 0), before + 3);
+    EXPECT_EQ(ItemLevelStarProgress::getStars(), 0);
+    EXPECT_NE(home->getLevelLabel()->getString().find("10"), std::string::npos);
+    h.stepSeconds(1.0);
+    EXPECT_TRUE(named(*home, "LayerMagicalSale"));
+    EXPECT_TRUE(home->isTouchable());
+    EXPECT_EQ(SceneHome::showLayerTimes, 1);
+}
+
+} // namespace

@@ -47,6 +47,8 @@ public:
 
     int getLevelCoins() const { return levelCoins_; }
     bool isRewardPaid() const { return rewardPaid_; }
+    /// The panel's controls (its buttons, title and coin texts).
+    engine::Node* getPanel() const { return panel_; }
 
 private:
     void placeEventPanel(const std::shared_ptr<engine::Node>& panel, const std::string& name,

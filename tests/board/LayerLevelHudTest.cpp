@@ -9,6 +9,7 @@
 #include "events/minigames/LayerMonkeyRun.h"
 #include "events/minigames/LayerWishWheel.h"
 #include "events/offers/LayerTreasureExpress.h"
+#include "foundation/ItemLevelStarProgress.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
@@ -122,6 +123,8 @@ TEST_F(LayerLevelHudTest, CoinsAndTilesNeverShowLessThanZero) {
     EXPECT_EQ(hud->getTileCountText()->getString(), "0");
     hud->setTileCount(88);
     EXPECT_EQ(hud->getTileCountText()->getString(), "88");
+    // The star bar of the top bar is the one the level popups read.
+    EXPECT_NE(ItemLevelStarProgress::getInstance(), nullptr);
 }
 
 TEST_F(LayerLevelHudTest, AResumedBoardShowsItsSavedCoinsAndANewOneZero) {

@@ -1,9 +1,12 @@
 // The board's rule work: a solvable deal of a 144-tile level, and the after-change step's checks
-// (locks, free tiles, free pairs, the action) on a full board after one match.
+// (locks, free tiles, free pairs, the action) on a full board after one match; the pickup
+// placement of a pre-level booster on a full board.
 #include "board/BoardRules.h"
 #include "foundation/LevelDataManager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 #include <fstream>
 #include <iterator>
@@ -94,5 +97,21 @@ void afterMatchStep144(benchmark::State& state) {
     }
 }
 BENCHMARK(afterMatchStep144);
+
+// One pre-level pickup booster: locks computed once, one generator for the whole pick.
+void pickTilesForPickups144(benchmark::State& state) {
+    int level = 0;
+    const std::vector<MahjongData> places = fullLevel(level);
+    if (places.empty()) {
+        state.SkipWithError("no 144-tile level in the built tree");
+        return;
+    }
+    const std::vector<BoardTile> dealt = dealtBoard(places, level);
+    std::mt19937 generator(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pickTilesForPickups(dealt, 2, generator));
+    }
+}
+BENCHMARK(pickTilesForPickups144);
 
 } // namespace

@@ -757,6 +757,8 @@ void nothing(SceneHome&) {}
 const std::array<SceneHome::ArrivalStep, 22> SceneHome::kArrivalSteps{{
     {false, [](SceneHome&) { return LayerMonkeyRun::isRestart; },
      [](SceneHome& h) {
+         // Taken once: left set, the run would reopen on every later step and arrival.
+         LayerMonkeyRun::isRestart = false;
          addUnder(h, makeLayer<LayerMonkeyRun>(), 0, getEncString(kMonkeyRunEntry));
      }},
     {true, [](SceneHome&) { return LayerMagicalSale::shouldAutoShow(); },

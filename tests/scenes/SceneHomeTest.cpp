@@ -35,7 +35,10 @@
 #include "scenes/LayerRate.h"
 #include "scenes/LayerWatchVideoCoins.h"
 #include "support/GameHarness.h"
+#include "villa/LayerBuild.h"
+#include "villa/LayerVilla.h"
 #include "villa/LayerVillaGuide.h"
+#include "villa/NodeBuildButton.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +138,8 @@ std::vector<StepCase> stepCases() {
     auto nothingMarked = [] { return true; };
     return {
         {"2 monkey run restart", 10, [] { LayerMonkeyRun::isRestart = true; },
-         [](SceneHome& s) { return named(s, "LayerMonkeyRun"); }, nothingMarked},
+         [](SceneHome& s) { return named(s, "LayerMonkeyRun"); },
+         [] { return !LayerMonkeyRun::isRestart; }},
         {"3 magical sale", 10,
          [] {
              saveConfigs("magical_sale_config", {0, 3, 0, 0});
@@ -427,6 +431,34 @@ TEST(SceneHomePlayTest, TheTouchGuardBlocksThePlayButtonUntilTheQueueRuns) {
     EXPECT_TRUE(home->isTouchable());
     h.tap(home->getPlayButton());
     EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+}
+
+// --- normal and build views ----------------------------------------------------------------
+
+TEST(SceneHomeViewsTest, TheVillaOrOnceAllVillasAreDoneTheBuildAreaShows) {
+    for (bool allDone : {false, true}) {
+        SCOPED_TRACE(allDone);
+        GameHarness h(noScene());
+        quietHome(h, 4);
+        setStoredBool("complete_pet_4", allDone);
+        auto home = runHome(kEnterFromLevelLeft);
+        h.stepSeconds(0.55);
+        EXPECT_EQ(home->isVillaShown(), !allDone);
+        EXPECT_EQ(countNamed(home.get(), "LayerVilla"), allDone ? 0 : 1);
+        EXPECT_EQ(countNamed(home.get(), LayerBuild::kNodeName), allDone ? 1 : 0);
+        EXPECT_EQ(countNamed(home.get(), NodeBuildButton::kNodeName), allDone ? 1 : 0);
+        if (!allDone) {
+            continue;
+        }
+        auto* build = home->getChildByName<LayerBuild>(LayerBuild::kNodeName);
+        home->showBuildUi();
+        EXPECT_TRUE(build->isBuildUiShown());
+        // Back to the normal view at a low level, the next level's start opens by itself.
+        home->showNormalView();
+        EXPECT_FALSE(build->isBuildUiShown());
+        EXPECT_EQ(countNamed(home.get(), NodeBuildButton::kNodeName), 1);
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+    }
 }
 
 // --- videos -------------------------------------------------------------------------------

@@ -268,4 +268,5 @@ TEST(HomeHudWidgetsTest, CoinBoostCountsDownAndHidesBelowASecond) {
     h.stepSeconds(2.0);
     EXPECT_FALSE(root->isVisible());
     EXPECT_EQ(h.runningScene()->getChildByName(ItemLevelCoin100Per::kNodeName), widget.get());
+    EXPECT_TRUE(h.missingResources().empty()) << h.missingResources().front();
 }

@@ -143,6 +143,7 @@ TEST(ItemChestIconTest, AFullChestShowsItsGuideOnceAndOpensEmptied) {
     setStoredInt("star_chest_star", 20);
     b.icon->refreshView();
     EXPECT_EQ(b.guide(), nullptr) << "the guide never returns";
+    EXPECT_TRUE(h.missingResources().empty()) << h.missingResources().front();
 }
 
 TEST(ItemChestIconTest, ACountAboveALoweredThresholdStillOpens) {

@@ -193,6 +193,8 @@ TEST_F(QuestTest, FifteenTilesFlyInAndTheLastArrivesFirst) {
     EXPECT_GE(alive, 1);
     EXPECT_TRUE(quest_->tipShown);
     EXPECT_EQ(dynamic_cast<engine::Text*>(root_->findPath("button/gain_text"))->getString(), "+2");
+    h_.stepSeconds(2.0);
+    EXPECT_TRUE(h_.missingResources().empty()) << h_.missingResources().front();
 }
 
 TEST_F(QuestTest, LargeTargetsCountInHundredthsThenSingleTiles) {

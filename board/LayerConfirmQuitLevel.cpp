@@ -149,9 +149,13 @@ void LayerConfirmQuitLevel::listItems() {
 }
 
 void LayerConfirmQuitLevel::showItemEffect(engine::Vec2 position) {
+    // The wait runs on the popup so that the container holds only the items and their effects.
     engine::Node* container = container_;
+    if (!container) {
+        return;
+    }
     runAfterDelay(
-        container,
+        this,
         [container, position] {
             if (std::shared_ptr<engine::Node> effect =
                     engine::loadLayout(getEncString(kItemEffectEntry))) {

@@ -166,7 +166,8 @@ void ItemChestIcon::refreshView() {
         skeleton_->setAnimation(0, "standby", true);
     }
     idlePlaying_ = false;
-    if (getStoredInt(kind_.guideKey, 0) != 0 || !button_ || button_->getChildByName(kGuideName)) {
+    // Only 1 means opened before; a broken value reads as its default, not yet shown.
+    if (getStoredInt(kind_.guideKey, 0) == 1 || !button_ || button_->getChildByName(kGuideName)) {
         return;
     }
     auto guide = engine::SkeletonNode::create(kGuideSkeleton, kGuideAtlas, 1.0f);

@@ -62,6 +62,7 @@
 #include "foundation/ItemLevelChestIcon.h"
 #include "foundation/ItemLevelCoin100Per.h"
 #include "foundation/ItemLevelStarProgress.h"
+#include "foundation/ItemLives.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/ItemSettingButton.h"
 #include "foundation/ItemStarChestIcon.h"
@@ -118,6 +119,7 @@ constexpr std::array<int, 15> kLeftColumn{2668, 2674, 2672, 2673, 2671, 2670, 26
 // Star chest, level chest, level-coin boost, farm pass, piggy bank, sales.
 constexpr std::array<int, 6> kRightColumn{2689, 2690, 2691, 2692, 2693, 2694};
 
+constexpr int kLivesEntry = 2665;
 constexpr int kVillaStarsEntry = 1711;
 constexpr int kVillaButtonEntry = 2667;
 constexpr int kMergeIconEntry = 2683;
@@ -267,6 +269,8 @@ bool SceneHome::init() {
 void SceneHome::bindWidgets() {
     auto coins = ItemCoins::create();
     coins->bindNode(getIconNode(kCoinsEntry), this);
+    auto lives = ItemLives::create();
+    lives->bindNode(getIconNode(kLivesEntry), this);
     auto stars = ItemVillaStars::create();
     stars->bindNode(getIconNode(kVillaStarsEntry), this);
     auto villaButton = ItemVillaButton::create();
@@ -445,6 +449,8 @@ void SceneHome::onLanguageChanged() {
             chest->refreshView();
         } else if (auto* button = dynamic_cast<NodeBuildButton*>(node)) {
             button->refreshView();
+        } else if (auto* lives = dynamic_cast<ItemLives*>(node)) {
+            lives->refreshView();
         } else if (auto* pass = dynamic_cast<NodeFarmPassIcon*>(node)) {
             pass->refreshView();
         } else if (auto* monthly = dynamic_cast<MonthlyQuestIcon*>(node)) {

@@ -23,17 +23,27 @@
 #include "events/progression/LayerTournament.h"
 #include "events/progression/LayerTournamentIntro.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/ItemLevelChestIcon.h"
+#include "foundation/ItemLevelCoin100Per.h"
 #include "foundation/ItemLevelStarProgress.h"
+#include "foundation/ItemLives.h"
 #include "foundation/ItemQuest.h"
+#include "foundation/ItemSettingButton.h"
 #include "foundation/ItemStarChestIcon.h"
+#include "foundation/ItemVillaButton.h"
+#include "foundation/ItemVillaProgressBar.h"
+#include "foundation/ItemVillaStars.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "merge/ItemMergeIcon.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerFreeCoins.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerRate.h"
 #include "scenes/LayerWatchVideoCoins.h"
+#include "scenes/NodeEventIcon.h"
 #include "support/GameHarness.h"
 #include "villa/LayerBuild.h"
 #include "villa/LayerVilla.h"
@@ -118,6 +128,38 @@ template <class T> int countOfType(engine::Node* scene) {
 bool guideShown() {
     auto guide = LayerGuide::instance.lock();
     return guide && guide->isVisible();
+}
+
+// --- creation --------------------------------------------------------------------------------
+
+TEST(SceneHomeInitTest, BindsEachWidgetAndIconOnceAndHoldsTheGuardUntilTheQueue) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    auto home = runHome(kEnterFromLevelLeft);
+    EXPECT_EQ(SceneHome::instance.lock(), home);
+    EXPECT_EQ(countOfType<ItemCoins>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemLives>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemVillaStars>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemVillaButton>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemVillaProgressBar>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemSettingButton>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemStarChestIcon>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemLevelChestIcon>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemLevelCoin100Per>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemQuest>(home.get()), 1);
+    EXPECT_EQ(countOfType<NodeFreeCoinsIcon>(home.get()), 1);
+    EXPECT_EQ(countOfType<ItemMergeIcon>(home.get()), 1);
+    // Fifteen left-column event icons, the monthly quest, farm pass, piggy bank and sales.
+    EXPECT_EQ(countOfType<NodeEventIcon>(home.get()), 19);
+    EXPECT_EQ(countOfType<LayerGuide>(home.get()), 1);
+    ASSERT_NE(home->getGuard(), nullptr);
+    EXPECT_EQ(home->getGuard()->getParent(), home.get());
+    EXPECT_FALSE(home->isTouchable());
+    EXPECT_EQ(home->getLevelAtArrival(), 10);
+    home.reset();
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    h.stepFrames(1);
+    EXPECT_EQ(SceneHome::instance.lock(), nullptr);
 }
 
 // --- the arrival queue, step by step --------------------------------------------------------

@@ -412,7 +412,7 @@ void LayerLevelWin::onButtonTouch(engine::Widget* button, engine::TouchEventType
 void LayerLevelWin::showEventTokens(int stars) {
     int index = 0;
     for (const EventPanel& entry : kEventPanels) {
-        if (std::shared_ptr<engine::Node> panel = entry.create(stars)) {
+        if (std::shared_ptr<engine::Node> panel = entry.create(stars, index)) {
             placeEventPanel(panel, entry.nodeName, index++);
         }
     }

@@ -17,10 +17,11 @@ public:
     static constexpr int kRewardLevel = 6; ///< from here on the win shows its animation first
 
     /// One running event's panel in the popup's column: created (and crediting what it owes)
-    /// for the stars of the won level, or null while its event does not run.
+    /// for the stars of the won level at its place in the column (from 0), or null while its
+    /// event does not run.
     struct EventPanel {
         EActivitiesType type;
-        std::shared_ptr<engine::Node> (*create)(int stars);
+        std::shared_ptr<engine::Node> (*create)(int stars, int place);
         const char* nodeName;
     };
 

@@ -173,8 +173,9 @@ void LayerLose::onButtonTouch(engine::Widget* button, engine::TouchEventType typ
         return;
     }
     sendPlatformMessage(kMessageInterstitial);
-    if (engine::Node* parent = getParent()) {
-        auto retry = LayerPlayLevel::create();
+    engine::Node* parent = getParent();
+    auto retry = parent ? LayerPlayLevel::create() : nullptr;
+    if (retry) {
         retry->setReturnHome(true);
         parent->addChild(retry, 0, getEncString(kLevelStartNameEntry));
     }

@@ -1,5 +1,7 @@
 #include "foundation/ItemChestIcon.h"
 
+#include "engine/KeyValueStore.h"
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -201,22 +203,26 @@ void ItemChestIcon::onButtonTouch(engine::Widget* button, engine::TouchEventType
 }
 
 void ItemChestIcon::openChest(int count, int threshold) {
-    setStoredInt(kind_.guideKey, 1);
-    if (button_) {
-        button_->removeChildByName(kGuideName);
-    }
-    // Emptied at the tap, so a second tap during the popup opens nothing more.
-    if (!isStarChest()) {
-        setStoredInt(kind_.countKey, std::min(threshold, std::max(0, count - threshold)));
-    }
-    auto popup = LayerChestOpen::create();
-    popup->setChestType(kind_.chestType);
-    if (holder_) {
-        holder_->addChild(popup, 0, "layerChestOpen");
-    }
-    if (isStarChest()) {
-        setStoredInt(kind_.countKey, std::min(threshold, std::max(0, count - kBaseThreshold)));
-    }
+    // The chest's count and the rewards the popup holds are stored together: a kill in between
+    // must neither lose the rewards nor leave the chest to be opened again.
+    engine::KeyValueStore::instance().batch([&] {
+        setStoredInt(kind_.guideKey, 1);
+        if (button_) {
+            button_->removeChildByName(kGuideName);
+        }
+        // Emptied at the tap, so a second tap during the popup opens nothing more.
+        if (!isStarChest()) {
+            setStoredInt(kind_.countKey, std::min(threshold, std::max(0, count - threshold)));
+        }
+        auto popup = LayerChestOpen::create();
+        popup->setChestType(kind_.chestType);
+        if (holder_) {
+            holder_->addChild(popup, 0, "layerChestOpen");
+        }
+        if (isStarChest()) {
+            setStoredInt(kind_.countKey, std::min(threshold, std::max(0, count - kBaseThreshold)));
+        }
+    });
     refreshView();
 }
 

@@ -592,6 +592,8 @@ void SceneHome::onStarArrived(int stars) {
     if (auto* chest = getChildByName<ItemStarChestIcon>("ItemStarChestIcon")) {
         chest->addStar();
     }
+    // Counted off as each lands, so a home scene replaced mid-fly flies only the rest again.
+    ItemLevelStarProgress::starsCount = std::max(0, ItemLevelStarProgress::starsCount - 1);
     if (++starsArrived_ < stars) {
         return;
     }

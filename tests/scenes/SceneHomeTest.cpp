@@ -579,4 +579,22 @@ TEST(SceneHomeStarsTest, WonStarsFlyIntoTheStarChestThenTheQueueRuns) {
     EXPECT_EQ(SceneHome::showLayerTimes, 1);
 }
 
+TEST(SceneHomeStarsTest, AHomeReplacedMidFlyFliesOnlyTheStarsStillOwed) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    ItemLevelStarProgress::starsCount = 3;
+    const int before = getStoredInt("star_chest_star", 0);
+    runHome(kEnterFromLevelWon);
+    for (int frame = 0; frame < 600 && getStoredInt("star_chest_star", 0) == before; ++frame) {
+        h.stepFrames(1);
+    }
+    ASSERT_EQ(getStoredInt("star_chest_star", 0), before + 1);
+    // The first home goes at the end of this step's fade; the second flies the two left.
+    SceneHome::fromType = kEnterFromLevelWon;
+    engine::Director::getInstance().replaceScene(SceneHome::createScene(), 0.0f);
+    h.stepSeconds(6.0);
+    EXPECT_EQ(getStoredInt("star_chest_star", 0), before + 3);
+    EXPECT_EQ(ItemLevelStarProgress::getStars(), 0);
+}
+
 } // namespace

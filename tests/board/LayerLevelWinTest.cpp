@@ -95,7 +95,7 @@ TEST_F(LayerLevelWinTest, OpeningSettlesTheLevelsResultsAtOnce) {
     EXPECT_TRUE(h.missingResources().empty());
 }
 
-TEST_F(LayerLevelWinTest, AnalyticsStopAtLevel500AndTheBubbleTestSendsOnlyItsGroups) {
+TEST(LayerLevelWinCaseTest, AnalyticsStopAtLevel500AndTheBubbleTestSendsOnlyItsGroups) {
     struct Case {
         int level, group;
         const char* score;
@@ -149,7 +149,7 @@ TEST_F(LayerLevelWinTest, NextRaisesTheLevelOnceAndLeavesThroughTheHomeScene) {
     EXPECT_EQ(LayerLevelWin::interstitialCounter, 1);
 }
 
-TEST_F(LayerLevelWinTest, TheButtonsMoveTheLevelByTheirTag) {
+TEST(LayerLevelWinCaseTest, TheButtonsMoveTheLevelByTheirTag) {
     struct Case {
         int level;
         std::initializer_list<int> button; // from the panel, or from the root for the shortcut
@@ -176,7 +176,7 @@ TEST_F(LayerLevelWinTest, TheButtonsMoveTheLevelByTheirTag) {
     }
 }
 
-TEST_F(LayerLevelWinTest, AnInterstitialIsAskedOnEveryOtherWinBelowLevel50) {
+TEST(LayerLevelWinCaseTest, AnInterstitialIsAskedOnEveryOtherWinBelowLevel50) {
     struct Case {
         int level, counter;
         bool asked;
@@ -213,7 +213,7 @@ TEST_F(LayerLevelWinTest, UpToLevel5NextStartsTheNextLevelAtOnce) {
     EXPECT_EQ(h.runningScene()->getName(), "SceneGame");
 }
 
-TEST_F(LayerLevelWinTest, TheCoinBoostFliesTheWholeTotalOnceMoreEvenIfThePopupGoesFirst) {
+TEST(LayerLevelWinCaseTest, TheCoinBoostFliesTheWholeTotalOnceMoreEvenIfThePopupGoesFirst) {
     for (const bool cutShort : {false, true}) {
         GameHarness local;
         loadLocalization();

@@ -9,6 +9,7 @@
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
+#include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
 #include "scenes/SceneHome.h"
 
@@ -165,6 +166,33 @@ TEST_F(LayerPlayLevelTest, ClosingGoesHomeOnlyFromTheLosePopupsRetry) {
         h.stepSeconds(0.4);
         EXPECT_EQ(notices.count("show_3d_dice"), 1);
         EXPECT_EQ(h.runningScene()->getChildByName(getEncString(2732)), nullptr);
+    }
+}
+
+TEST(LayerPlayLevelGuideTest, TheBoosterGuideIsTriedOnTheUnlockLevelOfItsKind) {
+    struct Case {
+        int level;
+        const char* key; // the guide's flag of the kind unlocked on that level, or none
+    };
+    for (const Case c : {Case{11, "booster_guide3"}, Case{12, "booster_guide4"},
+                         Case{18, "booster_guide6"}, Case{13, nullptr}}) {
+        GameHarness local;
+        loadLocalization();
+        LevelDataManager::setLevel(c.level);
+        auto guide = LayerGuide::create();
+        local.runningScene()->addChild(guide, 1);
+        auto popup = LayerPlayLevel::create();
+        popup->setGuideLayer(guide);
+        local.runningScene()->addChild(popup, 0, getEncString(2732));
+        local.stepSeconds(0.2);
+        for (int kind = 3; kind <= 6; ++kind) {
+            EXPECT_EQ(local.storedInt("booster_guide" + std::to_string(kind)), 0) << "not yet";
+        }
+        local.stepSeconds(0.3);
+        for (int kind = 3; kind <= 6; ++kind) {
+            const std::string key = "booster_guide" + std::to_string(kind);
+            EXPECT_EQ(local.storedInt(key), c.key && key == c.key ? 1 : 0) << c.level << key;
+        }
     }
 }
 

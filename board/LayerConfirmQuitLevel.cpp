@@ -11,6 +11,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "merge/NodeMergeTicketCounter.h"
 
 #include <string>
@@ -48,21 +49,6 @@ constexpr int kRowSpacing = 100;
 constexpr int kMagicPairItemLastFrame = 59;
 constexpr float kItemEffectDelay = 0.7667f;
 
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
-}
-
 } // namespace
 
 std::vector<LayerConfirmQuitLevel::ListedItem> LayerConfirmQuitLevel::collectedItems() {
@@ -97,16 +83,17 @@ bool LayerConfirmQuitLevel::init() {
     if (root) {
         root->setPositionY(isTallScreen() ? kTallScreenOffset : 0.0f);
     }
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(0, kOpenEnd);
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    engine::Node* keepPlaying = tagged(child(controls, kKeepPlayingEntry), kKeepPlayingTag);
-    bindButton(tagged(child(controls, kQuitEntry), kQuitTag));
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    engine::Node* keepPlaying = tagged(childByEntry(controls, kKeepPlayingEntry), kKeepPlayingTag);
+    bindButton(tagged(childByEntry(controls, kQuitEntry), kQuitTag));
     bindButton(keepPlaying);
-    setTextByIdLines(dynamic_cast<engine::Text*>(child(controls, kWarningEntry)), kWarningRow, 2);
+    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(controls, kWarningEntry)),
+                     kWarningRow, 2);
     setTextById(textChild(keepPlaying), kKeepPlayingRow);
-    container_ = child(controls, kContainerEntry);
+    container_ = childByEntry(controls, kContainerEntry);
     listItems();
     return true;
 }
@@ -130,8 +117,8 @@ void LayerConfirmQuitLevel::listItems() {
             count->setString("x" + std::to_string(listed[static_cast<std::size_t>(i)].count));
         }
         if (listed[static_cast<std::size_t>(i)].layoutEntry == kQuestItemEntry) {
-            auto* tile = dynamic_cast<engine::Sprite*>(
-                child(child(item.get(), kQuestTileHolderEntry), kQuestTilePictureEntry));
+            auto* tile = dynamic_cast<engine::Sprite*>(childByEntry(
+                childByEntry(item.get(), kQuestTileHolderEntry), kQuestTilePictureEntry));
             const std::string frame = ItemQuest::getTileFrameName();
             if (tile && !frame.empty()) {
                 tile->setSpriteFrame(frame);

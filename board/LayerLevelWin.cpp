@@ -26,6 +26,7 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 #include "villa/LayerVilla.h"
@@ -131,17 +132,6 @@ constexpr float kEventPanelSlideSeconds = 0.3f;
 
 engine::Node* child(engine::Node* parent, int entry, const std::string& suffix = {}) {
     return parent ? parent->getChildByName(getEncString(entry) + suffix) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
 }
 
 void setText(engine::Text* text, const std::string& string) {

@@ -7,6 +7,7 @@
 #include "foundation/LayerMessagePopup.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "scenes/LayerLives.h"
 
 #include <string>
@@ -38,21 +39,6 @@ constexpr int kItemCountRow = 15;
 constexpr int kCloseTag = 0;
 constexpr int kRefillTag = 1;
 
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
-}
-
 } // namespace
 
 std::shared_ptr<LayerLivesRefill> LayerLivesRefill::create() {
@@ -75,21 +61,21 @@ LayerLivesRefill* LayerLivesRefill::open(engine::Node* parent) {
 bool LayerLivesRefill::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(0, kOpenEnd);
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    priceGroup_ = child(controls, kPriceGroupEntry);
-    priceText_ = dynamic_cast<engine::Text*>(child(priceGroup_, kPriceTextEntry));
-    itemGroup_ = child(controls, kItemGroupEntry);
-    itemCountText_ = dynamic_cast<engine::Text*>(child(itemGroup_, kItemCountEntry));
-    countdownText_ = dynamic_cast<engine::Text*>(child(controls, kCountdownEntry));
-    infoText_ = dynamic_cast<engine::Text*>(child(controls, kInfoEntry));
-    livesText_ = dynamic_cast<engine::Text*>(child(controls, kLivesTextEntry));
-    setTextById(textChild(child(controls, kTitleEntry)), kTitleRow);
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    priceGroup_ = childByEntry(controls, kPriceGroupEntry);
+    priceText_ = dynamic_cast<engine::Text*>(childByEntry(priceGroup_, kPriceTextEntry));
+    itemGroup_ = childByEntry(controls, kItemGroupEntry);
+    itemCountText_ = dynamic_cast<engine::Text*>(childByEntry(itemGroup_, kItemCountEntry));
+    countdownText_ = dynamic_cast<engine::Text*>(childByEntry(controls, kCountdownEntry));
+    infoText_ = dynamic_cast<engine::Text*>(childByEntry(controls, kInfoEntry));
+    livesText_ = dynamic_cast<engine::Text*>(childByEntry(controls, kLivesTextEntry));
+    setTextById(textChild(childByEntry(controls, kTitleEntry)), kTitleRow);
 
-    engine::Node* refill = tagged(child(controls, kRefillEntry), kRefillTag);
-    bindButton(tagged(child(controls, kCloseEntry), kCloseTag));
+    engine::Node* refill = tagged(childByEntry(controls, kRefillEntry), kRefillTag);
+    bindButton(tagged(childByEntry(controls, kCloseEntry), kCloseTag));
     bindButton(refill);
     setTextById(textChild(refill), kRefillRow);
 

@@ -11,6 +11,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "scenes/LayerLives.h"
 #include "scenes/SceneHome.h"
 
@@ -53,21 +54,6 @@ constexpr int kRetryTag = 2;
 constexpr int kAnalyticsLevelLimit = 500;
 constexpr int kAnalyticsLevelGroup = 50;
 
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
-}
-
 void setText(engine::Text* text, const std::string& string) {
     if (text) {
         text->setString(string);
@@ -95,26 +81,26 @@ std::shared_ptr<LayerLose> LayerLose::create() {
 
 bool LayerLose::init() {
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(0, kOpenEnd);
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    engine::Node* home = tagged(child(controls, kHomeEntry), kHomeTag);
-    engine::Node* retry = tagged(child(controls, kRetryEntry), kRetryTag);
-    bindButton(tagged(child(controls, kCloseEntry), kCloseTag));
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    engine::Node* home = tagged(childByEntry(controls, kHomeEntry), kHomeTag);
+    engine::Node* retry = tagged(childByEntry(controls, kRetryEntry), kRetryTag);
+    bindButton(tagged(childByEntry(controls, kCloseEntry), kCloseTag));
     bindButton(home);
     bindButton(retry);
 
-    engine::Node* info = child(controls, kInfoEntry);
-    setTextById(dynamic_cast<engine::Text*>(child(info, kMatchLabelEntry)), kMatchLabelRow);
-    setTextById(dynamic_cast<engine::Text*>(child(info, kLevelLabelEntry)), kLevelLabelRow);
-    setTextById(dynamic_cast<engine::Text*>(child(info, kTotalLabelEntry)), kTotalLabelRow);
-    totalText_ = dynamic_cast<engine::Text*>(child(info, kTotalEntry));
-    matchCoinsText_ = textChild(child(info, kMatchCoinsEntry));
-    extraCoinsText_ = textChild(child(info, kExtraCoinsEntry));
+    engine::Node* info = childByEntry(controls, kInfoEntry);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(info, kMatchLabelEntry)), kMatchLabelRow);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(info, kLevelLabelEntry)), kLevelLabelRow);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(info, kTotalLabelEntry)), kTotalLabelRow);
+    totalText_ = dynamic_cast<engine::Text*>(childByEntry(info, kTotalEntry));
+    matchCoinsText_ = textChild(childByEntry(info, kMatchCoinsEntry));
+    extraCoinsText_ = textChild(childByEntry(info, kExtraCoinsEntry));
     setTextById(textChild(retry), kRetryRow);
     setTextById(textChild(home), kHomeRow);
-    setTextById(textChild(child(controls, kTitleEntry)), kTitleRow);
+    setTextById(textChild(childByEntry(controls, kTitleEntry)), kTitleRow);
 
     // The life is taken here, once, whichever button follows; unlimited lives do not spare it.
     LayerLives::setLives(LayerLives::getLives() - 1);

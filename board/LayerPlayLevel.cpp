@@ -14,6 +14,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
 #include "scenes/SceneGame.h"
@@ -76,17 +77,6 @@ constexpr const char* kRouletteEffect = "alone/disa_genericity.plist";
 
 engine::Node* child(engine::Node* parent, int entry, const std::string& suffix = {}) {
     return parent ? parent->getChildByName(getEncString(entry) + suffix) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
 }
 
 void showNode(engine::Node* node, bool visible) {

@@ -3,6 +3,7 @@
 #include "engine/NotificationCenter.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "scenes/SceneHome.h"
 
 namespace {
@@ -27,21 +28,6 @@ constexpr int kKeepPlayingRow = 88;
 constexpr int kStayTag = 0;
 constexpr int kQuitTag = 1;
 
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
-
-engine::Node* tagged(engine::Node* node, int tag) {
-    if (node) {
-        node->setTag(tag);
-    }
-    return node;
-}
-
 } // namespace
 
 bool LayerQuitLevel::hasPlayed = false;
@@ -57,19 +43,20 @@ std::shared_ptr<LayerQuitLevel> LayerQuitLevel::create() {
 bool LayerQuitLevel::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(0, kOpenEnd);
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    engine::Node* keepPlaying = tagged(child(controls, kKeepPlayingEntry), kStayTag);
-    engine::Node* quit = tagged(child(controls, kQuitEntry), kQuitTag);
-    bindButton(tagged(child(controls, kCloseEntry), kStayTag));
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    engine::Node* keepPlaying = tagged(childByEntry(controls, kKeepPlayingEntry), kStayTag);
+    engine::Node* quit = tagged(childByEntry(controls, kQuitEntry), kQuitTag);
+    bindButton(tagged(childByEntry(controls, kCloseEntry), kStayTag));
     bindButton(keepPlaying);
     bindButton(quit);
     setTextById(textChild(keepPlaying), kKeepPlayingRow);
     setTextById(textChild(quit), kQuitRow);
-    setTextByIdLines(dynamic_cast<engine::Text*>(child(controls, kMessageEntry)), kMessageRow, 2);
-    setTextById(textChild(child(controls, kTitleEntry)), kTitleRow);
+    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(controls, kMessageEntry)),
+                     kMessageRow, 2);
+    setTextById(textChild(childByEntry(controls, kTitleEntry)), kTitleRow);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 namespace {
 
@@ -13,14 +14,6 @@ constexpr int kCloseButtonEntry = 213;
 constexpr int kSecondButtonEntry = 440;
 constexpr int kTitleEntry = 300;
 constexpr int kMessageEntry = 808;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
 
 } // namespace
 
@@ -45,14 +38,14 @@ void LayerMessagePopup::init(const std::string& layoutPath, int titleId, int mes
                              int buttonId, int lineCount) {
     engine::Node* root = openLayout(layoutPath);
     playFrames(kOpenStart, kOpenEnd);
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    engine::Node* secondButton = child(controls, kSecondButtonEntry);
-    bindButton(child(controls, kCloseButtonEntry));
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    engine::Node* secondButton = childByEntry(controls, kSecondButtonEntry);
+    bindButton(childByEntry(controls, kCloseButtonEntry));
     bindButton(secondButton);
-    titleText_ = textChild(child(controls, kTitleEntry));
-    messageText_ = dynamic_cast<engine::Text*>(child(controls, kMessageEntry));
+    titleText_ = textChild(childByEntry(controls, kTitleEntry));
+    messageText_ = dynamic_cast<engine::Text*>(childByEntry(controls, kMessageEntry));
     buttonText_ = textChild(secondButton);
 
     setTextById(titleText_, titleId);

@@ -13,6 +13,13 @@ engine::Text* textChild(engine::Node* parent) {
     return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
 }
 
+engine::Node* tagged(engine::Node* node, int tag) {
+    if (node) {
+        node->setTag(tag);
+    }
+    return node;
+}
+
 std::shared_ptr<engine::Timeline> runLayoutTimeline(engine::Node* root, int entry, int frame) {
     if (!root) {
         return nullptr;

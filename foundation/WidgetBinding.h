@@ -18,6 +18,8 @@ class Timeline;
 engine::Node* childByEntry(engine::Node* parent, int entry);
 /// The "Text" child of parent, or null.
 engine::Text* textChild(engine::Node* parent);
+/// Gives node the tag (when it exists) and hands it back, for wiring buttons by tag.
+engine::Node* tagged(engine::Node* node, int tag);
 /// The timeline of the layout named by entry, run on root and standing on frame; null when
 /// either is missing.
 std::shared_ptr<engine::Timeline> runLayoutTimeline(engine::Node* root, int entry, int frame = 0);

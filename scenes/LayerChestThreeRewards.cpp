@@ -6,6 +6,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <string>
 
@@ -48,10 +49,6 @@ constexpr const char* kKnockSound = "qx_sol_africa";
 constexpr const char* kRevealSound = "qx_sou_washroom";
 constexpr const char* kFlySound = "qx_fir_offer";
 
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
 } // namespace
 
 std::shared_ptr<LayerChestThreeRewards> LayerChestThreeRewards::create() {
@@ -72,10 +69,10 @@ bool LayerChestThreeRewards::init() {
     popupRoot = openLayout(getEncString(kLayoutEntry));
     popupTimeline = getTimeline();
     playFrames(kOpenStart, kOpenEnd);
-    addDimLayer(child(popupRoot, kPanelEntry));
-    chestGroup_ = child(child(popupRoot, kContentEntry), kChestGroupEntry);
-    chest_ = child(chestGroup_, kChestEntry);
-    slotGroup_ = child(chestGroup_, kSlotGroupEntry);
+    addDimLayer(childByEntry(popupRoot, kPanelEntry));
+    chestGroup_ = childByEntry(childByEntry(popupRoot, kContentEntry), kChestGroupEntry);
+    chest_ = childByEntry(chestGroup_, kChestEntry);
+    slotGroup_ = childByEntry(chestGroup_, kSlotGroupEntry);
     for (int i = 0; i < kMaxRewards; ++i) {
         slots_[static_cast<std::size_t>(i)] =
             chestGroup_

@@ -5,6 +5,7 @@
 #include "foundation/JavaBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <cstdio>
 
@@ -27,14 +28,6 @@ constexpr int kCloseButtonEntry = 213;
 
 constexpr int kTitleRow = 14;
 constexpr int kCloseTag = 0;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
 
 std::string priceText(float dollars) {
     char buffer[32];
@@ -70,20 +63,20 @@ bool LayerCoinStore::init() {
     if (root) {
         root->setPositionY(isTallScreen() ? kTallScreenOffset : 0.0f);
     }
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(kOpenStart, kOpenEnd);
 
-    engine::Node* panel = child(child(root, kRootPanelEntry), kPanelEntry);
-    setTextById(textChild(child(panel, kTitleEntry)), kTitleRow);
-    coinsText_ = textChild(child(panel, kCoinsEntry));
+    engine::Node* panel = childByEntry(childByEntry(root, kRootPanelEntry), kPanelEntry);
+    setTextById(textChild(childByEntry(panel, kTitleEntry)), kTitleRow);
+    coinsText_ = textChild(childByEntry(panel, kCoinsEntry));
     refreshCoins();
 
-    engine::Node* list = child(panel, kPackListEntry);
+    engine::Node* list = childByEntry(panel, kPackListEntry);
     for (int pack = 1; pack <= kPackCount; ++pack) {
         engine::Node* row =
             list ? list->getChildByName(getEncString(kPackRowPrefixEntry) + std::to_string(pack))
                  : nullptr;
-        if (engine::Node* buy = child(row, kBuyButtonEntry)) {
+        if (engine::Node* buy = childByEntry(row, kBuyButtonEntry)) {
             buy->setTag(pack);
             bindButton(buy);
             if (engine::Text* price = textChild(buy)) {
@@ -91,15 +84,15 @@ bool LayerCoinStore::init() {
             }
         }
         if (auto* coins = dynamic_cast<engine::Text*>(
-                child(child(row, kPackCoinsEntry), kPackCoinsTextEntry))) {
+                childByEntry(childByEntry(row, kPackCoinsEntry), kPackCoinsTextEntry))) {
             coins->setString(CsvTextTable::formatThousands(coinsCount[pack - 1]));
         }
-        if (engine::Node* badge = child(row, kBadgeEntry)) {
+        if (engine::Node* badge = childByEntry(row, kBadgeEntry)) {
             badge->setVisible(false);
         }
     }
 
-    if (engine::Node* close = child(panel, kCloseButtonEntry)) {
+    if (engine::Node* close = childByEntry(panel, kCloseButtonEntry)) {
         close->setTag(kCloseTag);
         bindButton(close);
     }

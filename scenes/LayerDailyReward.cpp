@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <cstdlib>
 
@@ -82,10 +83,6 @@ constexpr float kIconFadeDelay = 0.3f;
 constexpr float kIconShrinkSeconds = 0.5f;
 constexpr float kIconStagger = 0.3f;
 constexpr float kFlyScale = 1.0f;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
 
 engine::Text* textOf(engine::Node* node) {
     return node ? node->getChildByName<engine::Text>("Text") : nullptr;
@@ -182,50 +179,50 @@ void LayerDailyReward::init() {
     if (root_) {
         root_->setPositionY(0.0f);
     }
-    backdrop_ = child(root_, kBackdropEntry);
+    backdrop_ = childByEntry(root_, kBackdropEntry);
     addDimLayer(backdrop_);
-    engine::Node* panel = child(root_, kPanelEntry);
+    engine::Node* panel = childByEntry(root_, kPanelEntry);
     if (panel && isTallScreen()) {
         panel->setPositionY(kTallShift);
     }
-    if (engine::Node* wide = child(root_, kWideEntry); wide && isTallScreen()) {
+    if (engine::Node* wide = childByEntry(root_, kWideEntry); wide && isTallScreen()) {
         engine::Size size = wide->getContentSize();
         size.width += kTallShift;
         wide->setContentSize(size);
     }
     playFrames(kOpenStart, kOpenEnd);
 
-    closeButton_ = child(panel, kCloseEntry);
+    closeButton_ = childByEntry(panel, kCloseEntry);
     if (closeButton_) {
         closeButton_->setTag(kCloseTag);
         bindButton(closeButton_);
     }
     const bool firstLanguage = getLanguageIndex() == 0;
-    engine::Node* title = child(panel, kTitleEntry);
+    engine::Node* title = childByEntry(panel, kTitleEntry);
     setTextById(textOf(title), kTitleRow);
     setShown(title, !firstLanguage);
-    setShown(child(panel, kTitlePictureEntry), firstLanguage);
+    setShown(childByEntry(panel, kTitlePictureEntry), firstLanguage);
 
-    engine::Node* flowerGroup = child(root_, kFlowerGroupEntry);
-    flowerHolder_ = child(flowerGroup, kFlowerHolderEntry);
-    textBox_ = child(flowerGroup, kTextBoxEntry);
+    engine::Node* flowerGroup = childByEntry(root_, kFlowerGroupEntry);
+    flowerHolder_ = childByEntry(flowerGroup, kFlowerHolderEntry);
+    textBox_ = childByEntry(flowerGroup, kTextBoxEntry);
     caption_ = textOf(textBox_);
 
-    engine::Node* inner = child(panel, kInnerEntry);
-    waterButton_ = child(inner, kWaterEntry);
+    engine::Node* inner = childByEntry(panel, kInnerEntry);
+    waterButton_ = childByEntry(inner, kWaterEntry);
     if (waterButton_) {
         waterButton_->setTag(kWaterTag);
         bindButton(waterButton_);
         setTextById(textOf(waterButton_), kWaterRow);
     }
-    engine::Node* cells = child(inner, kCellsEntry);
+    engine::Node* cells = childByEntry(inner, kCellsEntry);
     for (int n = 1; n <= kCycleDays; ++n) {
         engine::Node* cell =
             cells ? cells->getChildByName(getEncString(kCellEntry) + std::to_string(n)) : nullptr;
         cells_[static_cast<std::size_t>(n - 1)] = cell;
-        setTextById(
-            dynamic_cast<engine::Text*>(child(child(cell, kCellTextHolderEntry), kCellTextEntry)),
-            kCellRow);
+        setTextById(dynamic_cast<engine::Text*>(
+                        childByEntry(childByEntry(cell, kCellTextHolderEntry), kCellTextEntry)),
+                    kCellRow);
     }
 
     auto flower = engine::SkeletonNode::create(kFlowerSkeleton, kFlowerAtlas, 1.0f);
@@ -248,11 +245,11 @@ void LayerDailyReward::refreshView() {
         engine::Node* cell = cells_[static_cast<std::size_t>(i)];
         const bool today = i == h;
         const bool done = i < h || (today && claimed);
-        setShown(child(cell, kTodayMarkEntry), today);
-        setShown(child(cell, kOverlayEntry), done);
-        setShown(child(cell, kTickEntry), done);
-        setShown(child(cell, kBackgroundEntry), !today || claimed);
-        setShown(child(cell, kTodayBackgroundEntry), today && !claimed);
+        setShown(childByEntry(cell, kTodayMarkEntry), today);
+        setShown(childByEntry(cell, kOverlayEntry), done);
+        setShown(childByEntry(cell, kTickEntry), done);
+        setShown(childByEntry(cell, kBackgroundEntry), !today || claimed);
+        setShown(childByEntry(cell, kTodayBackgroundEntry), today && !claimed);
     }
     setShown(closeButton_, claimed);
     setShown(waterButton_, !claimed);

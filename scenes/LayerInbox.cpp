@@ -9,6 +9,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,10 +74,6 @@ constexpr int kFieldsPerMail = 4;
 constexpr int kSecondsPerDay = 86400;
 
 std::vector<MailRecord> mailList;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
 
 engine::Text* textOf(engine::Node* node) {
     return node ? node->getChildByName<engine::Text>("Text") : nullptr;
@@ -197,37 +194,38 @@ std::shared_ptr<LayerInbox> LayerInbox::create() {
 void LayerInbox::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(kOpenStart, kOpenEnd);
 
-    engine::Node* panel = child(root, kPanelEntry);
-    engine::Node* close = child(panel, kCloseEntry);
+    engine::Node* panel = childByEntry(root, kPanelEntry);
+    engine::Node* close = childByEntry(panel, kCloseEntry);
     if (close) {
         close->setTag(kCloseTag);
         bindButton(close);
     }
-    setTextById(textOf(child(panel, kTitleEntry)), kTitleRow);
-    emptyText_ = child(panel, kEmptyTextEntry);
-    mailPanel_ = child(panel, kMailPanelEntry);
-    setTextByIdLines(dynamic_cast<engine::Text*>(child(mailPanel_, kNoteTextEntry)), kNoteRow,
-                     kNoteLines);
-    setTextById(dynamic_cast<engine::Text*>(child(mailPanel_, kHeaderTextEntry)), kHeaderRow);
-    list_ = dynamic_cast<engine::ScrollView*>(child(mailPanel_, kListEntry));
+    setTextById(textOf(childByEntry(panel, kTitleEntry)), kTitleRow);
+    emptyText_ = childByEntry(panel, kEmptyTextEntry);
+    mailPanel_ = childByEntry(panel, kMailPanelEntry);
+    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(mailPanel_, kNoteTextEntry)),
+                     kNoteRow, kNoteLines);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(mailPanel_, kHeaderTextEntry)),
+                kHeaderRow);
+    list_ = dynamic_cast<engine::ScrollView*>(childByEntry(mailPanel_, kListEntry));
     if (list_) {
         list_->setScrollBarWidth(0.0f);
     }
-    detailText_ = dynamic_cast<engine::Text*>(child(mailPanel_, kDetailTextEntry));
-    claimedMark_ = child(mailPanel_, kClaimedMarkEntry);
-    coinText_ = child(mailPanel_, kCoinTextEntry);
-    claimedLabel_ = child(mailPanel_, kClaimedLabelEntry);
+    detailText_ = dynamic_cast<engine::Text*>(childByEntry(mailPanel_, kDetailTextEntry));
+    claimedMark_ = childByEntry(mailPanel_, kClaimedMarkEntry);
+    coinText_ = childByEntry(mailPanel_, kCoinTextEntry);
+    claimedLabel_ = childByEntry(mailPanel_, kClaimedLabelEntry);
     setTextById(textOf(claimedLabel_), kClaimedRow);
-    claimButton_ = child(mailPanel_, kClaimEntry);
+    claimButton_ = childByEntry(mailPanel_, kClaimEntry);
     if (claimButton_) {
         claimButton_->setTag(kClaimTag);
         bindButton(claimButton_);
         setTextById(textOf(claimButton_), kClaimRow);
     }
-    deleteButton_ = child(mailPanel_, kDeleteEntry);
+    deleteButton_ = childByEntry(mailPanel_, kDeleteEntry);
     if (deleteButton_) {
         deleteButton_->setTag(kDeleteTag);
         bindButton(deleteButton_);
@@ -371,15 +369,15 @@ void NodeInboxMail::init() {
         root->runAction(timeline_);
         timeline_->gotoFrameAndPause(0);
     }
-    highlight_ = child(root.get(), kRowHighlightEntry);
-    rankText_ = dynamic_cast<engine::Text*>(child(root.get(), kRowRankEntry));
-    ageText_ = dynamic_cast<engine::Text*>(child(root.get(), kRowAgeEntry));
-    coinText_ = dynamic_cast<engine::Text*>(child(root.get(), kRowCoinEntry));
-    claimedMark_ = child(root.get(), kClaimedMarkEntry);
-    setTextById(dynamic_cast<engine::Text*>(child(root.get(), kRowLabelEntry)), kTitleRow);
-    setTextByIdLines(dynamic_cast<engine::Text*>(child(root.get(), kRowAgeLabelEntry)),
+    highlight_ = childByEntry(root.get(), kRowHighlightEntry);
+    rankText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowRankEntry));
+    ageText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeEntry));
+    coinText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowCoinEntry));
+    claimedMark_ = childByEntry(root.get(), kClaimedMarkEntry);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowLabelEntry)), kTitleRow);
+    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeLabelEntry)),
                      kRowAgeLabelRow, kRowAgeLabelLines);
-    if (auto* button = dynamic_cast<engine::Widget*>(child(root.get(), kRowButtonEntry))) {
+    if (auto* button = dynamic_cast<engine::Widget*>(childByEntry(root.get(), kRowButtonEntry))) {
         button->addTouchEventListener(
             [this](engine::Widget* w, engine::TouchEventType type) { onButtonTouch(w, type); });
     }

@@ -4,6 +4,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <algorithm>
 #include <climits>
@@ -38,14 +39,6 @@ constexpr int kUnlimitedCaptionRow = 4;
 
 // An "8" turned upright reads as the infinity sign of unlimited lives.
 constexpr float kInfinityRotation = 90.0f;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
-
-engine::Text* textChild(engine::Node* parent) {
-    return parent ? parent->getChildByName<engine::Text>("Text") : nullptr;
-}
 
 void showNode(engine::Node* node, bool visible) {
     if (node) {
@@ -138,20 +131,20 @@ std::shared_ptr<LayerLives> LayerLives::create() {
 bool LayerLives::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(0, kOpenEnd);
 
-    engine::Node* controls = child(child(root, kPanelEntry), kControlsEntry);
-    engine::Node* panel = child(controls, kLivesPanelEntry);
-    countdownText_ = dynamic_cast<engine::Text*>(child(panel, kCountdownEntry));
-    nextCaption_ = dynamic_cast<engine::Text*>(child(panel, kNextCaptionEntry));
-    fullCaption_ = dynamic_cast<engine::Text*>(child(panel, kFullCaptionEntry));
-    livesText_ = dynamic_cast<engine::Text*>(child(panel, kLivesTextEntry));
-    speedBadge_ = child(panel, kSpeedBadgeEntry);
-    setTextById(textChild(child(controls, kTitleEntry)), kTitleRow);
+    engine::Node* controls = childByEntry(childByEntry(root, kPanelEntry), kControlsEntry);
+    engine::Node* panel = childByEntry(controls, kLivesPanelEntry);
+    countdownText_ = dynamic_cast<engine::Text*>(childByEntry(panel, kCountdownEntry));
+    nextCaption_ = dynamic_cast<engine::Text*>(childByEntry(panel, kNextCaptionEntry));
+    fullCaption_ = dynamic_cast<engine::Text*>(childByEntry(panel, kFullCaptionEntry));
+    livesText_ = dynamic_cast<engine::Text*>(childByEntry(panel, kLivesTextEntry));
+    speedBadge_ = childByEntry(panel, kSpeedBadgeEntry);
+    setTextById(textChild(childByEntry(controls, kTitleEntry)), kTitleRow);
 
-    engine::Node* ok = child(controls, kOkEntry);
-    bindButton(child(controls, kCloseEntry));
+    engine::Node* ok = childByEntry(controls, kOkEntry);
+    bindButton(childByEntry(controls, kCloseEntry));
     bindButton(ok);
     setTextById(textChild(ok), kOkRow);
 

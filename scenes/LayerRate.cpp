@@ -6,6 +6,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 
 #include <algorithm>
 
@@ -31,10 +32,6 @@ constexpr int kMessageRow = 91;
 constexpr int kMessageLines = 2;
 constexpr int kNoteRow = 92;
 constexpr int kButtonRow = 93;
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
 
 engine::Text* textOf(engine::Node* node) {
     return node ? node->getChildByName<engine::Text>("Text") : nullptr;
@@ -63,18 +60,18 @@ std::shared_ptr<LayerRate> LayerRate::create() {
 void LayerRate::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    addDimLayer(child(root, kDimHostEntry));
+    addDimLayer(childByEntry(root, kDimHostEntry));
     playFrames(kOpenStart, kOpenEnd);
 
-    engine::Node* panel = child(root, kPanelEntry);
-    setTextById(textOf(child(panel, kTitleEntry)), kTitleRow);
-    setTextByIdLines(dynamic_cast<engine::Text*>(child(panel, kMessageEntry)), kMessageRow,
+    engine::Node* panel = childByEntry(root, kPanelEntry);
+    setTextById(textOf(childByEntry(panel, kTitleEntry)), kTitleRow);
+    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(panel, kMessageEntry)), kMessageRow,
                      kMessageLines);
-    setTextById(dynamic_cast<engine::Text*>(child(panel, kNoteEntry)), kNoteRow);
+    setTextById(dynamic_cast<engine::Text*>(childByEntry(panel, kNoteEntry)), kNoteRow);
     const int buttons[][2] = {
         {kCloseEntry, kCloseTag}, {kRateEntry, kRateTag}, {kLaterEntry, kLaterTag}};
     for (const auto& [entry, tag] : buttons) {
-        engine::Node* button = child(panel, entry);
+        engine::Node* button = childByEntry(panel, entry);
         if (!button) {
             continue;
         }

@@ -12,6 +12,7 @@
 #include "foundation/LayerLanguages.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "merge/NodeMergeTicketCounter.h"
 #include "scenes/LayerInbox.h"
 
@@ -51,10 +52,6 @@ constexpr const char* kFlagFramePrefix = "pumpkin/easterbunny/menu_bg13_ui_";
 constexpr const char* kLanguageChanged = "display_changed";
 constexpr const char* kMailChanged = "mail_changed";
 constexpr const char* kUpdateLanguage = "update_language";
-
-engine::Node* child(engine::Node* parent, int entry) {
-    return parent ? parent->getChildByName(getEncString(entry)) : nullptr;
-}
 
 engine::Text* textOf(engine::Node* node) {
     return node ? node->getChildByName<engine::Text>("Text") : nullptr;
@@ -103,30 +100,30 @@ void LayerSetting::init() {
     playSound(kOpenSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
     playFrames(kOpenStart, kOpenEnd);
-    addDimLayer(child(root, kDimHostEntry));
-    panel_ = child(root, kPanelEntry);
+    addDimLayer(childByEntry(root, kDimHostEntry));
+    panel_ = childByEntry(root, kPanelEntry);
 
     const int tags[][2] = {{kCloseEntry, kCloseTag},         {kSecondCloseEntry, kCloseTag},
                            {kLanguagesEntry, kLanguagesTag}, {kSoundEntry, kSoundTag},
                            {kMusicEntry, kMusicTag},         {kQuitEntry, kQuitLevelTag},
                            {kInboxEntry, kInboxTag}};
     for (const auto& [entry, tag] : tags) {
-        engine::Node* button = child(panel_, entry);
+        engine::Node* button = childByEntry(panel_, entry);
         if (button) {
             button->setTag(tag);
             bindButton(button);
         }
     }
-    soundOffMark_ = child(child(panel_, kSoundEntry), kOffMarkEntry);
-    musicOffMark_ = child(child(panel_, kMusicEntry), kOffMarkEntry);
-    quitButton_ = child(panel_, kQuitEntry);
-    inboxButton_ = child(panel_, kInboxEntry);
-    badge_ = child(inboxButton_, kBadgeEntry);
+    soundOffMark_ = childByEntry(childByEntry(panel_, kSoundEntry), kOffMarkEntry);
+    musicOffMark_ = childByEntry(childByEntry(panel_, kMusicEntry), kOffMarkEntry);
+    quitButton_ = childByEntry(panel_, kQuitEntry);
+    inboxButton_ = childByEntry(panel_, kInboxEntry);
+    badge_ = childByEntry(inboxButton_, kBadgeEntry);
     badgeText_ = textOf(badge_);
-    flag_ = dynamic_cast<engine::Sprite*>(child(panel_, kFlagEntry));
-    titleText_ = textOf(child(panel_, kTitleEntry));
-    labelText_ = dynamic_cast<engine::Text*>(child(panel_, kLabelEntry));
-    buttonLabel_ = textOf(child(panel_, kLanguagesEntry));
+    flag_ = dynamic_cast<engine::Sprite*>(childByEntry(panel_, kFlagEntry));
+    titleText_ = textOf(childByEntry(panel_, kTitleEntry));
+    labelText_ = dynamic_cast<engine::Text*>(childByEntry(panel_, kLabelEntry));
+    buttonLabel_ = textOf(childByEntry(panel_, kLanguagesEntry));
 
     refreshView();
     auto& notices = engine::NotificationCenter::getInstance();

@@ -1,7 +1,8 @@
 // The desktop host: boots the engine with the built assets and a data folder, plays the Java
 // app's part, runs the game's launch hook and steps the engine at 60 frames a second. With
-// --autoplay it steps as fast as it can on a clock that follows the frames, so a run is quick and
-// its transcript repeatable; --frames N steps N frames as fast as it can and exits.
+// --autoplay N it plays N levels as a player would (host/Autoplay.h) as fast as it can on a clock
+// that follows the frames, so a run is quick and its transcript repeatable, and exits non-zero
+// when a level was not won or a resource was missing; --frames N steps N frames and exits.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -13,6 +14,7 @@
 #include "foundation/GameApplication.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
+#include "host/Autoplay.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
 
@@ -36,7 +38,6 @@ namespace {
 // Monday 4 January 2027, 10:00:00: the default start of an autoplay run.
 constexpr long long kDefaultStartMillis = 1799056800000LL;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kAutoplayFramesPerLevel = 60 * 60;
 constexpr std::uint32_t kAutoplaySeed = 12345;
 
 std::atomic<bool> gStop{false};
@@ -49,6 +50,10 @@ struct Options {
     // The Java part's answers to the screen-kind and language queries; unset: its defaults.
     int screenKind = kUnset;
     int language = kUnset;
+    std::uint32_t seed = kAutoplaySeed;
+    // The product the Java part's billing completes when asked (0: none).
+    int buyProduct = 0;
+    bool watchVideos = false;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -58,7 +63,7 @@ struct Options {
 void usage() {
     std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
                          "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
-                         "[--data-dir DIR]\n"
+                         "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
@@ -81,6 +86,12 @@ Options parseOptions(int argc, char** argv) {
             o.screenKind = std::atoi(argv[++i]);
         } else if (arg == "--language" && hasValue) {
             o.language = std::atoi(argv[++i]);
+        } else if (arg == "--seed" && hasValue) {
+            o.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--buy" && hasValue) {
+            o.buyProduct = std::atoi(argv[++i]);
+        } else if (arg == "--watch-videos") {
+            o.watchVideos = true;
         } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
             o.data = argv[++i];
         } else {
@@ -135,8 +146,18 @@ void runFrames(long long frames, SceneWatcher& scenes) {
     }
 }
 
-long long autoplayFrames(int levels) {
-    return static_cast<long long>(levels > 0 ? levels : 1) * kAutoplayFramesPerLevel;
+void printLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+}
+
+// Steps until the driver is done or the run is interrupted; true when every level was won.
+bool runAutoplay(platform::DesktopJavaPart& java, int levels) {
+    Autoplay autoplay(java, levels, printLine);
+    while (!gStop && autoplay.afterStep()) {
+        engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    }
+    printLine(autoplay.summary());
+    return autoplay.allWon();
 }
 
 } // namespace
@@ -159,12 +180,14 @@ int main(int argc, char** argv) {
     const bool autoplay = options.autoplayLevels >= 0;
     if (autoplay) {
         engine::Clock::useFixed(options.startMillis);
-        engine::RandomDevice::seed(kAutoplaySeed);
+        engine::RandomDevice::seed(options.seed);
     }
     auto java = std::make_shared<platform::DesktopJavaPart>();
     platform::DesktopJavaPart::Policy policy;
-    policy.autoCompletePurchases = true;
-    policy.autoFinishVideos = true;
+    policy.autoCompletePurchases = options.buyProduct > 0;
+    policy.firstProduct = options.buyProduct;
+    policy.lastProduct = options.buyProduct;
+    policy.autoFinishVideos = options.watchVideos;
     java->setPolicy(policy);
     const std::pair<int, int> answers[] = {
         {platform::DesktopJavaPart::kScreenKindCode, options.screenKind},
@@ -181,30 +204,41 @@ int main(int argc, char** argv) {
     engine::boot({options.assets, data + "/store.sqlite"});
     std::printf("mahjong: engine booted (assets %s, data %s)\n", options.assets.c_str(),
                 data.c_str());
+    bool allWon = true;
     {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
-        SceneWatcher scenes;
-        scenes.check();
-        if (options.frames >= 0) {
-            runFrames(options.frames, scenes);
-        } else if (autoplay) {
-            runFrames(autoplayFrames(options.autoplayLevels), scenes);
+        if (autoplay && options.frames < 0) {
+            allWon = runAutoplay(*java, options.autoplayLevels);
         } else {
-            runRealTime(options.seconds, scenes);
+            SceneWatcher scenes;
+            scenes.check();
+            if (options.frames >= 0) {
+                runFrames(options.frames, scenes);
+            } else {
+                runRealTime(options.seconds, scenes);
+            }
         }
     }
     std::printf("frames: %llu\n",
                 static_cast<unsigned long long>(engine::Director::getInstance().getTotalFrames()));
     std::printf("level: %d\ncoins: %d\n", LevelDataManager::getLevel(), ItemCoins::getCoins());
-    for (int code : java->messages()) {
-        std::printf("java message: %d\n", code);
-    }
-    for (const auto& e : java->events()) {
-        std::printf("analytics: %s %s\n", e.name.c_str(), e.value.c_str());
+    if (!autoplay) {
+        for (int code : java->messages()) {
+            std::printf("java message: %d\n", code);
+        }
+        for (const auto& e : java->events()) {
+            std::printf("analytics: %s %s\n", e.name.c_str(), e.value.c_str());
+        }
     }
     printDiagnostics();
+    const bool missing = engine::Diagnostics::has("missing");
     engine::shutdown();
+    if (autoplay && (!allWon || missing)) {
+        std::fprintf(stderr, "mahjong: autoplay failed (%s)\n",
+                     !allWon ? "a level was not won" : "a resource was missing");
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+// The autoplay driver the host and the end-to-end tests share: once a frame it reports what
+// happened (scene entered, popup shown, Java message, analytics event) and, every few frames,
+// acts as a player would through the real touch path. While a guide waits on a target it taps
+// that target; otherwise it presses the main button of the topmost popup, taps a free matching
+// pair of the board, or the home scene's play button.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+namespace platform {
+class DesktopJavaPart;
+}
+
+class Autoplay {
+public:
+    using Printer = std::function<void(const std::string&)>;
+
+    /// Game seconds a level may take before the run counts it as not won.
+    static constexpr double kLevelTimeoutSeconds = 240.0;
+
+    /// levels: the levels to win; print gets one line per event (without a newline).
+    Autoplay(platform::DesktopJavaPart& java, int levels, Printer print);
+
+    /// Call after every engine step; returns false once the run is over (won or timed out).
+    bool afterStep();
+
+    bool finished() const { return done_; }
+    bool allWon() const { return won_ >= levels_; }
+    int levelsWon() const { return won_; }
+    /// "autoplay: won N levels, level L, coins C, lives V".
+    std::string summary() const;
+
+    /// Taps a design point through the director, as a finger would.
+    void tapAt(float x, float y);
+    /// Taps the node's world centre; false when it is null.
+    bool tapNode(engine::Node* node);
+
+private:
+    void reportEvents();
+    void reportPopups();
+    void act();
+    bool tapGuideTarget();
+    bool pressTopmostPopup();
+    bool tapFreePair();
+    bool tapHomePlay();
+
+    platform::DesktopJavaPart& java_;
+    int levels_;
+    Printer print_;
+    int startLevel_ = 0;
+    int lastLevel_ = 0;
+    int won_ = 0;
+    bool done_ = false;
+    std::uint64_t frame_ = 0;
+    std::uint64_t levelStartFrame_ = 0;
+    std::uint64_t doneAtFrame_ = 0;
+    int nextTouchId_ = 1000;
+    std::size_t messagesSeen_ = 0;
+    std::size_t eventsSeen_ = 0;
+    std::weak_ptr<engine::Node> lastScene_;
+    std::vector<std::weak_ptr<engine::Node>> popupsSeen_;
+};

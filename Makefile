@@ -27,8 +27,12 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
+# A fresh data folder per run, so `make run` always starts as a new install.
+ARGS ?= --autoplay 3
+
 run: build
-	./build/bin/mahjong $(ARGS)
+	data=$$(mktemp -d) && ./build/bin/mahjong --data-dir "$$data" $(ARGS); \
+	  rc=$$?; rm -rf "$$data"; exit $$rc
 
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,216 @@
+// The game as a whole, played by the host's autoplay driver through the touch path: the first
+// levels from a fresh install to the home scene, and a relaunch after the process is killed in
+// the middle of a level.
+
+#include "board/LayerLevelHud.h"
+#include "board/LayerMahjongBoard.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/RandomDevice.h"
+#include "foundation/GameApplication.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/ItemQuest.h"
+#include "foundation/LevelDataManager.h"
+#include "host/Autoplay.h"
+#include "platform/JavaPart.h"
+#include "scenes/LayerLives.h"
+#include "scenes/SceneHome.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameLimit = 60 * 60 * 20;
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(MainRoad, LevelsOneToSevenFromAFreshInstallThroughTheHomeScene) {
+    GameHarness h(GameHarness::Options{.runEmptyScene = false});
+    GameApplication app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+
+    std::vector<std::string> lines;
+    Autoplay autoplay(h.java(), 7, [&](const std::string& line) { lines.push_back(line); });
+    // The popups the home scene showed while it ran, and its arrival-queue steps.
+    std::vector<std::string> homePopups;
+    int arrivalSteps = 0;
+    for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
+        if (!lines.empty() && lines.back().rfind("popup: ", 0) == 0 &&
+            !SceneHome::instance.expired()) {
+            homePopups.push_back(lines.back());
+        }
+        arrivalSteps = std::max(arrivalSteps, SceneHome::showLayerTimes);
+        h.stepFrames(1);
+    }
+
+    ASSERT_TRUE(autoplay.allWon()) << autoplay.summary();
+    EXPECT_EQ(autoplay.summary(), "autoplay: won 7 levels, level 8, coins " +
+                                      std::to_string(ItemCoins::getCoins()) + ", lives 5");
+    EXPECT_EQ(h.storedInt("game_stage"), 8);
+    EXPECT_GT(ItemCoins::getCoins(), 5000);
+    EXPECT_EQ(LayerLives::getLives(), 5);
+    EXPECT_TRUE(h.missingResources().empty()) << h.missingResources().front();
+
+    // Levels 1 to 5 follow each other in the level scene; from the sixth on the road goes home.
+    const auto firstHome = std::find(lines.begin(), lines.end(), "scene: SceneHome");
+    ASSERT_NE(firstHome, lines.end());
+    EXPECT_TRUE(std::find(lines.begin(), firstHome, "level won: now level 5") != firstHome);
+    EXPECT_TRUE(std::find(firstHome, lines.end(), "level won: now level 6") != lines.end());
+    EXPECT_TRUE(contains(homePopups, "popup: LayerPlayLevel"));
+    EXPECT_GE(arrivalSteps, 1);
+
+    const auto events = h.events();
+    EXPECT_EQ(events.front().name, "a_game_install");
+    for (int level = 1; level <= 7; ++level) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%03d@0", level);
+        const bool sent = std::any_of(events.begin(), events.end(), [&](const auto& e) {
+            return e.name == "a_win_score0" && e.value == value;
+        });
+        EXPECT_TRUE(sent) << "no win event for level " << level;
+    }
+}
+
+// --- a relaunch after the process was killed -----------------------------------------------------
+
+// What a resumed board must keep: its tiles' places and layers, its coins and its quest count.
+std::string boardSnapshot(const LayerMahjongBoard& board) {
+    std::vector<std::string> places;
+    for (const auto& tile : board.getTiles()) {
+        const MahjongData& d = tile->getData();
+        std::ostringstream place;
+        place << d.layer << ' ' << d.x << ' ' << d.y;
+        places.push_back(place.str());
+    }
+    std::sort(places.begin(), places.end());
+    std::ostringstream out;
+    out << "level " << board.getLevel() << " tiles " << places.size() << " coins "
+        << LayerLevelHud::coinsCount << " quest " << ItemQuest::tempCount << '\n';
+    for (const auto& place : places) {
+        out << place << '\n';
+    }
+    return out.str();
+}
+
+// A launch of the game on a data folder, as the host makes it.
+struct Launch {
+    explicit Launch(const std::string& folder) {
+        engine::Diagnostics::clear();
+        engine::Clock::useFixed(GameHarness::kDefaultStartMillis);
+        engine::RandomDevice::seed(12345);
+        std::srand(12345);
+        platform::setCurrentJavaPart(java);
+        engine::boot({GameHarness::assetRoot(), folder + "/store.sqlite"});
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+    }
+    ~Launch() {
+        engine::shutdown();
+        platform::setCurrentJavaPart(nullptr);
+        engine::Clock::useSystem();
+        engine::RandomDevice::useSystem();
+    }
+    void step() { engine::Director::getInstance().step(1.0f / 60.0f); }
+
+    std::shared_ptr<platform::DesktopJavaPart> java = std::make_shared<platform::DesktopJavaPart>();
+    GameApplication app;
+};
+
+// The child plays to the middle of level 3, writes the board it sees once the board has settled
+// and waits to be killed.
+[[noreturn]] void playToMiddleOfLevel3(const std::string& folder, int out) {
+    std::string snapshot = "not reached\n";
+    {
+        Launch launch(folder);
+        Autoplay autoplay(*launch.java, 10, [](const std::string&) {});
+        std::size_t tilesAtStart = 0;
+        for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
+            launch.step();
+            const auto board = LayerMahjongBoard::instance.lock();
+            if (!board || board->getLevel() != 3) {
+                continue;
+            }
+            tilesAtStart = std::max(tilesAtStart, board->getTiles().size());
+            if (board->getTiles().size() + 6 <= tilesAtStart) {
+                for (int i = 0; i < 90; ++i) {
+                    launch.step();
+                }
+                snapshot = boardSnapshot(*board);
+                break;
+            }
+        }
+        const ssize_t written = write(out, snapshot.data(), snapshot.size());
+        close(out);
+        if (written != static_cast<ssize_t>(snapshot.size())) {
+            _exit(1);
+        }
+        for (;;) {
+            pause();
+        }
+    }
+}
+
+TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("mahjong-e2e-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(folder);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        playToMiddleOfLevel3(folder, fds[1]);
+    }
+    close(fds[1]);
+    std::string before;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        before.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(before.rfind("level 3 ", 0), 0u) << before;
+
+    std::string after;
+    {
+        Launch launch(folder);
+        Autoplay autoplay(*launch.java, 1, [](const std::string&) {});
+        for (int frame = 0; frame < kFrameLimit; ++frame) {
+            launch.step();
+            if (const auto board = LayerMahjongBoard::instance.lock()) {
+                for (int i = 0; i < 30; ++i) {
+                    launch.step();
+                }
+                after = boardSnapshot(*board);
+                break;
+            }
+            // A launch that goes home first reaches the level through its level start.
+            autoplay.afterStep();
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_EQ(after, before);
+}
+
+} // namespace

@@ -13,11 +13,13 @@
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
+#include "scenes/LayerSetting.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
 #include <cxxabi.h>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -74,6 +76,20 @@ void collectButtons(engine::Node& node, std::vector<engine::Button*>& out) {
     }
 }
 
+void collectTouchWidgets(engine::Node& node, std::vector<engine::Widget*>& out) {
+    for (const auto& child : node.getChildren()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (auto* widget = dynamic_cast<engine::Widget*>(child.get())) {
+            if (widget->isEnabled() && widget->isTouchEnabled()) {
+                out.push_back(widget);
+            }
+        }
+        collectTouchWidgets(*child, out);
+    }
+}
+
 // The tag of the button that plays on, for the popups of the road; -1: not one of them.
 int mainButtonTag(const PopupBase& popup) {
     if (dynamic_cast<const LayerPlayLevel*>(&popup) || dynamic_cast<const LayerLevelWin*>(&popup)) {
@@ -81,6 +97,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerLose*>(&popup)) {
         return 2;
+    }
+    if (dynamic_cast<const LayerSetting*>(&popup)) {
+        return LayerSetting::kCloseTag;
     }
     return -1;
 }
@@ -206,6 +225,7 @@ bool Autoplay::tapGuideTarget() {
     for (engine::Button* target : {guide->targetButton, guide->secondButton, guide->thirdButton}) {
         if (target != nullptr && target->isVisibleInTree() && target->isEnabled() &&
             target->isTouchEnabled()) {
+            print_("guide: tap its target");
             return tapNode(target);
         }
     }
@@ -246,26 +266,95 @@ bool Autoplay::pressTopmostPopup() {
 
 bool Autoplay::tapFreePair() {
     const auto board = LayerMahjongBoard::instance.lock();
-    if (!board || !board->isRunning() || board->isFinished()) {
+    if (!board || !board->isRunning() || board->isFinished() || board->isTouchGuardEnabled()) {
         return false;
+    }
+    if (board.get() != lastBoard_.lock().get()) {
+        lastBoard_ = board;
+        coveredTiles_.clear();
     }
     const auto pairs = board->getFreePairs();
     if (!board->getSelection().empty()) {
         // Finish the pair a selected tile begins, or let go of a tile that has no free partner.
-        const auto* selected = board->getSelection().front().get();
+        const NodeMahjongTile* selected = board->getSelection().front().get();
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            if (pairs[i].get() == selected) {
-                return tapNode(pairs[i ^ 1].get());
+            if (pairs[i].get() == selected && !isCovered(pairs[i ^ 1].get())) {
+                return tapTile(*board, pairs[i ^ 1].get());
             }
         }
-        return tapNode(board->getSelection().front().get());
+        return tapTile(*board, board->getSelection().front().get());
     }
-    if (pairs.size() < 2) {
-        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+            if (!isCovered(pairs[i].get()) && !isCovered(pairs[i + 1].get())) {
+                return tapTile(*board, pairs[i].get()) && tapTile(*board, pairs[i + 1].get());
+            }
+        }
+        // Every free pair had a covered tile: what covered them may have gone since.
+        coveredTiles_.clear();
     }
-    tapNode(pairs[0].get());
-    tapNode(pairs[1].get());
-    return true;
+    return false;
+}
+
+bool Autoplay::tapTile(const LayerMahjongBoard& board, NodeMahjongTile* tile) {
+    const auto before = board.getSelection();
+    const auto at = uncoveredPoint(board, *tile);
+    if (at) {
+        tapAt(at->x, at->y);
+        if (board.getSelection() != before) {
+            return true;
+        }
+    }
+    // Something above the board took the tap (a button of the level's top bar): a player could
+    // not reach this tile either, so the next pairs are tried without it.
+    coveredTiles_.push_back(tile->shared_from_this());
+    return false;
+}
+
+std::optional<engine::Vec2> Autoplay::uncoveredPoint(const LayerMahjongBoard& board,
+                                                     const NodeMahjongTile& tile) const {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::Node* parent = tile.getParent();
+    if (scene == nullptr || parent == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<engine::Widget*> widgets;
+    collectTouchWidgets(*scene, widgets);
+    // Widgets outside the tiles (the top bar's buttons, boosters) take a touch before them.
+    engine::Node* tiles = board.getTileContainer();
+    widgets.erase(std::remove_if(widgets.begin(), widgets.end(),
+                                 [&](engine::Node* w) {
+                                     for (engine::Node* n = w; n != nullptr; n = n->getParent()) {
+                                         if (n == tiles) {
+                                             return true;
+                                         }
+                                     }
+                                     return false;
+                                 }),
+                  widgets.end());
+    const engine::Rect rect = tile.getTouchRect();
+    // The centre first, then lower and higher points of the tile's face, as a player would
+    // tap the part of a tile a button does not hide.
+    constexpr float kHeights[] = {0.5f, 0.25f, 0.1f, 0.75f};
+    constexpr float kWidths[] = {0.5f, 0.2f, 0.8f};
+    for (float h : kHeights) {
+        for (float w : kWidths) {
+            const engine::Vec2 world = parent->convertToWorldSpace(
+                {rect.origin.x + rect.size.width * w, rect.origin.y + rect.size.height * h});
+            const bool hidden =
+                std::any_of(widgets.begin(), widgets.end(),
+                            [&](engine::Widget* widget) { return widget->hitTest(world); });
+            if (!hidden) {
+                return world;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool Autoplay::isCovered(const NodeMahjongTile* tile) const {
+    return std::any_of(coveredTiles_.begin(), coveredTiles_.end(),
+                       [&](const auto& weak) { return weak.lock().get() == tile; });
 }
 
 bool Autoplay::tapHomePlay() {

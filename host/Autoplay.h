@@ -6,15 +6,20 @@
 // that target; otherwise it presses the main button of the topmost popup, taps a free matching
 // pair of the board, or the home scene's play button.
 
+#include "engine/Geometry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Node;
 }
+class LayerMahjongBoard;
+class NodeMahjongTile;
 namespace platform {
 class DesktopJavaPart;
 }
@@ -51,6 +56,12 @@ private:
     bool pressTopmostPopup();
     bool tapFreePair();
     bool tapHomePlay();
+    /// False when the board did not take the tap; the tile is then remembered as covered.
+    bool tapTile(const LayerMahjongBoard& board, NodeMahjongTile* tile);
+    bool isCovered(const NodeMahjongTile* tile) const;
+    /// A world point of the tile's touch area no widget outside the tiles hides.
+    std::optional<engine::Vec2> uncoveredPoint(const LayerMahjongBoard& board,
+                                               const NodeMahjongTile& tile) const;
 
     platform::DesktopJavaPart& java_;
     int levels_;
@@ -67,4 +78,6 @@ private:
     std::size_t eventsSeen_ = 0;
     std::weak_ptr<engine::Node> lastScene_;
     std::vector<std::weak_ptr<engine::Node>> popupsSeen_;
+    std::weak_ptr<engine::Node> lastBoard_;
+    std::vector<std::weak_ptr<engine::Node>> coveredTiles_;
 };

@@ -66,6 +66,10 @@ TEST(MainRoad, LevelsOneToSevenFromAFreshInstallThroughTheHomeScene) {
     EXPECT_EQ(LayerLives::getLives(), 5);
     EXPECT_TRUE(h.missingResources().empty()) << h.missingResources().front();
 
+    // The first level's guide waits on its two tiles, which the driver taps.
+    const auto secondLevel = std::find(lines.begin(), lines.end(), "level won: now level 2");
+    EXPECT_EQ(std::count(lines.begin(), secondLevel, "guide: tap its target"), 2);
+
     // Levels 1 to 5 follow each other in the level scene; from the sixth on the road goes home.
     const auto firstHome = std::find(lines.begin(), lines.end(), "scene: SceneHome");
     ASSERT_NE(firstHome, lines.end());

@@ -135,22 +135,24 @@ struct Launch {
     GameApplication app;
 };
 
-// The child plays to the middle of level 3, writes the board it sees once the board has settled
-// and waits to be killed.
-[[noreturn]] void playToMiddleOfLevel3(const std::string& folder, int out) {
+// The child plays to the middle of the first level with quest tiles counted, writes the board it
+// sees once the board has settled and waits to be killed.
+[[noreturn]] void playToMiddleOfAQuestLevel(const std::string& folder, int out) {
     std::string snapshot = "not reached\n";
     {
         Launch launch(folder);
-        Autoplay autoplay(*launch.java, 10, [](const std::string&) {});
+        Autoplay autoplay(*launch.java, 60, [](const std::string&) {});
         std::size_t tilesAtStart = 0;
+        int level = 0;
         for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
             launch.step();
             const auto board = LayerMahjongBoard::instance.lock();
-            if (!board || board->getLevel() != 3) {
+            if (!board || board->getLevel() != level) {
+                level = board ? board->getLevel() : 0;
+                tilesAtStart = board ? board->getTiles().size() : 0;
                 continue;
             }
-            tilesAtStart = std::max(tilesAtStart, board->getTiles().size());
-            if (board->getTiles().size() + 6 <= tilesAtStart) {
+            if (ItemQuest::tempCount > 0 && board->getTiles().size() + 6 <= tilesAtStart) {
                 for (int i = 0; i < 90; ++i) {
                     launch.step();
                 }
@@ -180,7 +182,7 @@ TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        playToMiddleOfLevel3(folder, fds[1]);
+        playToMiddleOfAQuestLevel(folder, fds[1]);
     }
     close(fds[1]);
     std::string before;
@@ -193,7 +195,7 @@ TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_EQ(before.rfind("level 3 ", 0), 0u) << before;
+    ASSERT_EQ(before.rfind("level ", 0), 0u) << before;
 
     std::string after;
     {

@@ -14,10 +14,10 @@
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
 #include "scenes/LayerSetting.h"
-#include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <optional>
 #include <typeinfo>

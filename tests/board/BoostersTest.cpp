@@ -1,3 +1,4 @@
+#include "BoardFixture.h"
 #include "board/LayerBubbleAdd3Boosters.h"
 #include "board/LayerLevelHud.h"
 #include "board/LayerMahjongBoard.h"
@@ -23,45 +24,14 @@ namespace {
 
 using TilePtr = LayerMahjongBoard::TilePtr;
 
-class BoostersTest : public ::testing::Test {
+class BoostersTest : public BoardFixture {
 protected:
-    void SetUp() override {
-        LayerPlayLevel::isSelect = {};
-        LayerPlayLevel::videoFinalBooster = -1;
-        LayerMahjongBoard::saveData.clear();
-        LayerMahjongBoard::configs.clear();
-        harness.store().setString("mahjong_config", "1*0*0*0*0*0*0*0*0");
-        LayerLevelHud::coinsCount = 0;
-        ItemQuest::tempCount = 0;
-    }
-
-    // A saved board of those places at level, started and past its intro.
-    LayerMahjongBoard* startSaved(int level, const std::vector<MahjongData>& places) {
-        LevelDataManager::setLevel(level);
-        std::vector<BoardTile> records;
-        for (const MahjongData& place : places) {
-            records.push_back(boardTileOf(place));
-        }
-        harness.store().setString("mahjong_level_data", saveBoardText(level, 0, 0, records));
-        EXPECT_TRUE(LayerMahjongBoard::loadSavedBoard());
-        auto board = LayerMahjongBoard::create();
-        harness.runningScene()->addChild(board);
-        harness.stepSeconds(1.0);
-        return board.get();
-    }
-
     static std::vector<MahjongData> freeRow(int count) {
         std::vector<MahjongData> places;
         for (int i = 0; i < count; ++i) {
             places.push_back({2.0f * static_cast<float>(i), 0.0f, 0.0f});
         }
         return places;
-    }
-
-    static void setFaces(LayerMahjongBoard* board, const std::vector<int>& faces) {
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            board->getTiles()[i]->setFace(faces[i]);
-        }
     }
 
     static void setStock(GameItem kind, int n) {
@@ -75,15 +45,6 @@ protected:
         ASSERT_NE(button->getButton(), nullptr);
         harness.tap(button->getButton());
     }
-
-    int soundCount(const std::string& name) const {
-        const auto sounds = harness.soundsPlayed();
-        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
-            return s.find(name) != std::string::npos;
-        }));
-    }
-
-    GameHarness harness;
 };
 
 TEST_F(BoostersTest, AButtonTapPaysOnceFromUnlimitedStockOrCoinsElseOpensTheCoinStore) {

@@ -1,5 +1,6 @@
 #include "board/LayerMahjongBoard.h"
 
+#include "BoardFixture.h"
 #include "board/LayerLevelHud.h"
 #include "board/LayerLevelWin.h"
 #include "board/LayerLose.h"
@@ -24,47 +25,8 @@ namespace {
 
 using TilePtr = LayerMahjongBoard::TilePtr;
 
-class LayerMahjongBoardTest : public ::testing::Test {
+class LayerMahjongBoardTest : public BoardFixture {
 protected:
-    void SetUp() override {
-        LayerPlayLevel::isSelect = {};
-        LayerPlayLevel::videoFinalBooster = -1;
-        LayerMahjongBoard::saveData.clear();
-        LayerMahjongBoard::configs.clear();
-        // The level-1 guide was seen: these boards are played by plain taps.
-        harness.store().setString("mahjong_config", "1*0*0*0*0*0*0*0*0");
-        LayerLevelHud::coinsCount = 0;
-        ItemQuest::tempCount = 0;
-    }
-
-    // Stores a board of those places at level, loads it as a level start does and starts it.
-    LayerMahjongBoard* startSaved(int level, const std::vector<MahjongData>& places, int coins = 0,
-                                  int quest = 0) {
-        LevelDataManager::setLevel(level);
-        std::vector<BoardTile> records;
-        for (const MahjongData& place : places) {
-            records.push_back(boardTileOf(place));
-        }
-        harness.store().setString("mahjong_level_data",
-                                  saveBoardText(level, coins, quest, records));
-        EXPECT_TRUE(LayerMahjongBoard::loadSavedBoard());
-        return start();
-    }
-
-    // Starts a board and lets its intro open it.
-    LayerMahjongBoard* start() {
-        auto board = LayerMahjongBoard::create();
-        harness.runningScene()->addChild(board);
-        harness.stepSeconds(1.0);
-        return board.get();
-    }
-
-    static void setFaces(LayerMahjongBoard* board, const std::vector<int>& faces) {
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            board->getTiles()[i]->setFace(faces[i]);
-        }
-    }
-
     int winCount(LayerMahjongBoard* board) const {
         int count = 0;
         for (const auto& child : board->getChildren()) {
@@ -72,15 +34,6 @@ protected:
         }
         return count;
     }
-
-    int soundCount(const std::string& name) const {
-        const auto sounds = harness.soundsPlayed();
-        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
-            return s.find(name) != std::string::npos;
-        }));
-    }
-
-    GameHarness harness;
 };
 
 // Free tiles apart from each other on one layer.

@@ -1,3 +1,4 @@
+#include "BoardFixture.h"
 #include "board/LayerBubbleAdd3Boosters.h"
 #include "board/LayerLevelHud.h"
 #include "board/LayerMahjongBoard.h"
@@ -18,35 +19,15 @@ namespace {
 
 using TilePtr = LayerMahjongBoard::TilePtr;
 
-class SpecialTilesTest : public ::testing::Test {
+class SpecialTilesTest : public BoardFixture {
 protected:
-    void SetUp() override {
-        LayerPlayLevel::isSelect = {};
-        LayerPlayLevel::videoFinalBooster = -1;
-        LayerMahjongBoard::saveData.clear();
-        LayerMahjongBoard::configs.clear();
-        harness.store().setString("mahjong_config", "1*0*0*0*0*0*0*0*0");
-        LayerLevelHud::coinsCount = 0;
-        ItemQuest::tempCount = 0;
-    }
-
-    LayerMahjongBoard* startBoard() {
-        auto board = LayerMahjongBoard::create();
-        harness.runningScene()->addChild(board);
-        harness.stepSeconds(1.0);
-        return board.get();
-    }
-
     // A saved row of free tiles at level 7 with those faces; a face of -1 is a pickup of kind.
     LayerMahjongBoard* startRow(const std::vector<int>& faces, int pickupKind = kMahjongFace) {
-        LevelDataManager::setLevel(7);
-        std::vector<BoardTile> records;
+        std::vector<MahjongData> places;
         for (std::size_t i = 0; i < faces.size(); ++i) {
-            records.push_back(boardTileOf({2.0f * static_cast<float>(i), 0.0f, 0.0f}));
+            places.push_back({2.0f * static_cast<float>(i), 0.0f, 0.0f});
         }
-        harness.store().setString("mahjong_level_data", saveBoardText(7, 0, 0, records));
-        EXPECT_TRUE(LayerMahjongBoard::loadSavedBoard());
-        LayerMahjongBoard* board = startBoard();
+        LayerMahjongBoard* board = startSaved(7, places);
         for (std::size_t i = 0; i < faces.size(); ++i) {
             const TilePtr tile = board->getTiles()[i];
             if (faces[i] >= 0) {
@@ -57,15 +38,6 @@ protected:
         }
         return board;
     }
-
-    int soundCount(const std::string& name) const {
-        const auto sounds = harness.soundsPlayed();
-        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
-            return s.find(name) != std::string::npos;
-        }));
-    }
-
-    GameHarness harness;
 };
 
 TEST_F(SpecialTilesTest, EachPickupBoosterTurnsTwoTilesOfOneFaceIntoPickups) {
@@ -81,7 +53,7 @@ TEST_F(SpecialTilesTest, EachPickupBoosterTurnsTwoTilesOfOneFaceIntoPickups) {
         SCOPED_TRACE(variant.kind);
         LevelDataManager::setLevel(20);
         LayerMahjongBoard::loadSavedBoard();
-        LayerMahjongBoard* board = startBoard();
+        LayerMahjongBoard* board = start();
         const std::vector<TilePtr> dealt = board->getTiles();
         (board->*variant.add)();
         auto* overlay = board->getChildByName<LayerBubbleAdd3Boosters>("LayerBubbleAdd3Boosters");

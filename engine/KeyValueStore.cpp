@@ -263,49 +263,44 @@ void KeyValueStore::reportBad(const std::string& key, const char* wanted) const 
     }
 }
 
-int KeyValueStore::getInt(const std::string& key, int def) const {
+bool KeyValueStore::readNumber(const std::string& key, int64_t& i, double& d, bool& isInt) const {
     std::lock_guard lock(mutex_);
     const Value* v = find(key);
     if (!v) {
-        return def;
+        return false;
     }
+    if (!numberOf(*v, i, d, isInt)) {
+        reportBad(key, "a number");
+        return false;
+    }
+    return true;
+}
+
+int KeyValueStore::getInt(const std::string& key, int def) const {
     int64_t i = 0;
     double d = 0;
     bool isInt = false;
-    if (!numberOf(*v, i, d, isInt)) {
-        reportBad(key, "a number");
+    if (!readNumber(key, i, d, isInt)) {
         return def;
     }
     return isInt ? clampToInt(i) : truncateToInt(d);
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool def) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = find(key);
-    if (!v) {
-        return def;
-    }
     int64_t i = 0;
     double d = 0;
     bool isInt = false;
-    if (!numberOf(*v, i, d, isInt)) {
-        reportBad(key, "a number");
+    if (!readNumber(key, i, d, isInt)) {
         return def;
     }
     return isInt ? i != 0 : d != 0.0;
 }
 
 double KeyValueStore::getDouble(const std::string& key, double def) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = find(key);
-    if (!v) {
-        return def;
-    }
     int64_t i = 0;
     double d = 0;
     bool isInt = false;
-    if (!numberOf(*v, i, d, isInt)) {
-        reportBad(key, "a number");
+    if (!readNumber(key, i, d, isInt)) {
         return def;
     }
     return isInt ? static_cast<double>(i) : d;

@@ -95,6 +95,8 @@ private:
     // Numeric view of a stored value: false when it holds no number.
     static bool numberOf(const Value& v, int64_t& i, double& d, bool& isInt);
     void reportBad(const std::string& key, const char* wanted) const;
+    /// The stored number of key; false when there is none or the row is not a number (reported).
+    bool readNumber(const std::string& key, int64_t& i, double& d, bool& isInt) const;
 
     std::string path_;
     sqlite3* db_ = nullptr;

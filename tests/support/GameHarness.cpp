@@ -129,6 +129,55 @@ void GameHarness::tapAt(engine::Vec2 point) {
     director.dispatchTouch(engine::TouchPhase::Ended, id, point);
 }
 
+void GameHarness::drag(engine::Vec2 from, std::initializer_list<engine::Vec2> via,
+                       engine::Vec2 to) {
+    const int id = nextTouchId_++;
+    sendTouch(static_cast<int>(engine::TouchPhase::Began), id, from);
+    stepFrames(1);
+    for (engine::Vec2 point : via) {
+        sendTouch(static_cast<int>(engine::TouchPhase::Moved), id, point);
+        stepFrames(1);
+    }
+    sendTouch(static_cast<int>(engine::TouchPhase::Moved), id, to);
+    stepFrames(1);
+    sendTouch(static_cast<int>(engine::TouchPhase::Ended), id, to);
+}
+
+void GameHarness::longPress(engine::Vec2 point, double seconds) {
+    const int id = nextTouchId_++;
+    sendTouch(static_cast<int>(engine::TouchPhase::Began), id, point);
+    stepSeconds(seconds);
+    sendTouch(static_cast<int>(engine::TouchPhase::Ended), id, point);
+}
+
+// Through the view when there is one, so the pixel conversion is exercised as on a device.
+void GameHarness::sendTouch(int phase, int id, engine::Vec2 designPoint) {
+    auto& director = engine::Director::getInstance();
+    engine::GLView* view = director.getOpenGLView();
+    const auto touchPhase = static_cast<engine::TouchPhase>(phase);
+    if (!view) {
+        director.dispatchTouch(touchPhase, id, designPoint);
+        return;
+    }
+    // The inverse of the view's pixel-to-design conversion.
+    const float x = designPoint.x * view->getScaleX();
+    const float y = view->getFrameSize().height - designPoint.y * view->getScaleY();
+    switch (touchPhase) {
+    case engine::TouchPhase::Began:
+        view->handleTouchesBegin(id, x, y);
+        break;
+    case engine::TouchPhase::Moved:
+        view->handleTouchesMove(id, x, y);
+        break;
+    case engine::TouchPhase::Ended:
+        view->handleTouchesEnd(id, x, y);
+        break;
+    case engine::TouchPhase::Cancelled:
+        view->handleTouchesCancel(id, x, y);
+        break;
+    }
+}
+
 engine::KeyValueStore& GameHarness::store() const {
     return engine::KeyValueStore::instance();
 }

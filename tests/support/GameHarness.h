@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopJavaPart.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     bool tap(engine::Node* node);
     /// Taps a design point.
     void tapAt(engine::Vec2 point);
+    /// Drags a finger through the view, in design points: a press at from, a move to each via point
+    /// and then to to, one frame stepped after each move, and a release at to.
+    void drag(engine::Vec2 from, std::initializer_list<engine::Vec2> via, engine::Vec2 to);
+    void drag(engine::Vec2 from, engine::Vec2 to) { drag(from, {}, to); }
+    /// Presses a design point through the view, holds it for the given seconds of steps, releases.
+    void longPress(engine::Vec2 point, double seconds);
 
     // --- what the game did ---------------------------------------------------------------------
     engine::KeyValueStore& store() const;
@@ -80,5 +87,7 @@ private:
     std::string tempDir_;
     std::string storePath_;
     std::shared_ptr<platform::DesktopJavaPart> java_;
+    void sendTouch(int phase, int id, engine::Vec2 designPoint);
+
     int nextTouchId_ = 1;
 };

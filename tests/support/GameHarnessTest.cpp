@@ -2,6 +2,8 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "platform/JavaPart.h"
 
@@ -66,4 +68,56 @@ TEST(GameHarnessTest, BootingTheBuiltTreeReportsNothing) {
     GameHarness h;
     h.stepSeconds(1.0);
     EXPECT_TRUE(h.diagnostics().empty());
+}
+
+// A node that follows the finger, as a pet or a merge item does: claimed at its rectangle,
+// moved by each delta, placed at the release. Run with and without a view, so the pixel
+// conversion of the drag is the view's exact inverse.
+TEST(GameHarnessTest, DragMovesANodeThroughItsTouchListenerAndLongPressHolds) {
+    for (bool withView : {false, true}) {
+        SCOPED_TRACE(withView ? "through a view" : "straight to the dispatcher");
+        GameHarness h;
+        auto& director = engine::Director::getInstance();
+        std::shared_ptr<engine::GLView> view;
+        if (withView) {
+            view = engine::GLView::create("drag", engine::Rect(0, 0, 1080, 1920));
+            view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::ExactFit);
+            director.setOpenGLView(view);
+        }
+        auto pet = engine::Node::create();
+        pet->setContentSize({100, 100});
+        pet->setAnchorPoint({0.5f, 0.5f});
+        pet->setPosition({200, 300});
+        h.runningScene()->addChild(pet);
+        int moves = 0;
+        bool ended = false;
+        auto listener = engine::TouchListener::create();
+        listener->onTouchBegan = [&](const engine::Touch& t) {
+            return pet->getBoundingBox().containsPoint(t.getLocation());
+        };
+        listener->onTouchMoved = [&](const engine::Touch& t) {
+            ++moves;
+            pet->setPosition(pet->getPosition() + t.getDelta());
+        };
+        listener->onTouchEnded = [&](const engine::Touch&) { ended = true; };
+        director.getEventDispatcher().addListener(listener, pet.get());
+
+        h.drag({200, 300}, {{260, 340}, {300, 500}}, {420, 610});
+        EXPECT_EQ(moves, 3);
+        EXPECT_TRUE(ended);
+        EXPECT_NEAR(pet->getPosition().x, 420, 0.01);
+        EXPECT_NEAR(pet->getPosition().y, 610, 0.01);
+
+        h.drag({10, 10}, {600, 600}); // a drag that starts off the node moves nothing
+        EXPECT_NEAR(pet->getPosition().x, 420, 0.01);
+
+        ended = false;
+        const std::int64_t before = engine::Clock::wallMillis();
+        h.longPress({420, 610}, 1.0);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(engine::Clock::wallMillis() - before, 1000);
+        if (withView) {
+            director.setOpenGLView(nullptr);
+        }
+    }
 }

@@ -102,10 +102,10 @@ TEST(BuiltTree, HoldsTheSearchFolders) {
     EXPECT_TRUE(fs::is_directory(builtTree() / "specialization_clasdsroom"));
 }
 
-TEST(StringTable, DeciphersToStringsTsv) {
+TEST(StringTable, DeciphersToTheMergedFragments) {
     std::vector<unsigned char> table(&encStringTable[0][0],
                                      &encStringTable[0][0] + sizeof encStringTable);
-    std::vector<SourceRow> rows = readSourceRows(sourceTree() / "strings.tsv");
+    std::vector<SourceRow> rows = readStringFragments(sourceTree() / "strings");
     ASSERT_FALSE(rows.empty());
     for (const SourceRow& r : rows) {
         const char* stored = reinterpret_cast<const char*>(encStringTable[r.index]);
@@ -143,13 +143,32 @@ protected:
     bool pack(const std::string& mode, const std::string& source, const std::string& key,
               const std::string& maxRows = "") {
         std::ofstream(dir_ / "source.tsv", std::ios::binary) << source;
-        fs::remove(out());
-        std::string command = std::string("\"") + MAHJONG_ASSET_PACKER + "\" " + mode + " \"" +
-                              (dir_ / "source.tsv").string() + "\" \"" + out().string() + "\" " +
-                              key + " " + maxRows + " 2>/dev/null";
-        return std::system(command.c_str()) == 0;
+        const std::string sourcePath = quoted(dir_ / "source.tsv");
+        return run(mode == "strings"
+                       ? "strings " + quoted(out()) + " " + key + " " + sourcePath
+                       : mode + " " + sourcePath + " " + quoted(out()) + " " + key + " " + maxRows);
+    }
+    // Writes each fragment under its name and runs the packer in mode on them all, in order.
+    bool packFragments(const std::string& mode,
+                       const std::vector<std::pair<std::string, std::string>>& fragments) {
+        std::string arguments = mode + " " + quoted(out()) + (mode == "strings" ? " 77" : "");
+        for (const auto& [name, text] : fragments) {
+            std::ofstream(dir_ / name, std::ios::binary) << text;
+            arguments += " " + quoted(dir_ / name);
+        }
+        return run(arguments);
     }
     fs::path out() const { return dir_ / "out"; }
+    // What the last run wrote to its standard error.
+    std::string errors() const { return readBytes(dir_ / "errors"); }
+
+    static std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+    bool run(const std::string& arguments) {
+        fs::remove(out());
+        const std::string command =
+            quoted(MAHJONG_ASSET_PACKER) + " " + arguments + " 2>" + quoted(dir_ / "errors");
+        return std::system(command.c_str()) == 0;
+    }
 
     fs::path dir_;
 };
@@ -199,6 +218,64 @@ TEST_F(PackerTest, RejectsBadSources) {
     }
     // The longest text that fits still packs.
     EXPECT_TRUE(pack("strings", "5\t" + std::string(63, 'a') + "\n", "77"));
+}
+
+// Features add their resources side by side; a row number, frame name or file that two of them
+// claim must stop the build, naming both, instead of one silently winning.
+TEST_F(PackerTest, ClashesBetweenFragmentsFailNamingBoth) {
+    const std::string sheet = R"({"sheets": [{"file": "a/sheet.png", "frames": [)"
+                              R"({"name": "a/sheet/one.png", "size": [1, 2]}]}]})";
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::string first;
+        std::string second;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one row number", "strings", "# a\n3\tone\n", "3\ttwo\n",
+         "second:1: entry 3 already given in "},
+        {"one sheet file", "index", sheet, R"({"sheets": [{"file": "a/sheet.png"}]})",
+         "second: sheet \"a/sheet.png\" already listed in "},
+        {"one frame name", "index", sheet,
+         R"({"sheets": [{"file": "b.png", "frames": [{"name": "a/sheet/one.png", "size": [1, 1]}]}]})",
+         "second: frame \"a/sheet/one.png\" already listed in "},
+        {"one sound file", "index", R"({"sounds": [{"file": "s.ogg", "seconds": 1}]})",
+         R"({"sounds": [{"file": "s.ogg", "seconds": 2}]})",
+         "second: sound \"s.ogg\" already listed in "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(packFragments(c.mode, {{"first", c.first}, {"second", c.second}})) << c.name;
+        EXPECT_FALSE(fs::exists(out())) << c.name;
+        const std::string errors = this->errors();
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.name << ": " << errors;
+        EXPECT_NE(errors.find((dir_ / "first").string()), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(PackerTest, IndexMergesFragmentsInOrder) {
+    ASSERT_TRUE(packFragments(
+        "index",
+        {{"a", R"({"sheets": [{"file": "x.png", "frames": [)"
+               R"({"name": "x/1.png", "size": [80, 60]}, {"name": "x/2.png", "size": [8, 6]}]}]})"},
+         {"b", R"({"sounds": [{"file": "s.ogg", "seconds": 0.4}]})"},
+         {"c", R"({"sheets": [{"file": "y.png", "frames": []}], "sounds": []})"}}));
+    EXPECT_EQ(readBytes(out()), "{\n"
+                                "  \"sheets\": [\n"
+                                "    {\"file\": \"x.png\", \"frames\": [\n"
+                                "      {\"name\": \"x/1.png\", \"size\": [80, 60]},\n"
+                                "      {\"name\": \"x/2.png\", \"size\": [8, 6]}\n"
+                                "    ]},\n"
+                                "    {\"file\": \"y.png\", \"frames\": []}\n"
+                                "  ],\n"
+                                "  \"sounds\": [\n"
+                                "    {\"file\": \"s.ogg\", \"seconds\": 0.4}\n"
+                                "  ]\n"
+                                "}\n");
+    for (const char* bad : {"[]", R"({"sheets": {}})", R"({"sounds": [{"file": "s.ogg"}]})",
+                            R"({"sheets": [{"file": "x.png", "frames": [{"name": "f"}]}]})", "{"}) {
+        EXPECT_FALSE(packFragments("index", {{"bad", bad}})) << bad;
+    }
 }
 
 } // namespace

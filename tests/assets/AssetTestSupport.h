@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the asset tests: where the sources and the built tree lie, and plain file reading.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,23 @@ inline std::vector<SourceRow> readSourceRows(const std::filesystem::path& path) 
         }
         std::vector<std::string> cells = split(line, '\t');
         rows.push_back({std::stoi(cells[0]), {cells.begin() + 1, cells.end()}});
+    }
+    return rows;
+}
+
+// The rows of every string-table fragment below folder (assets/strings/), in path order.
+inline std::vector<SourceRow> readStringFragments(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> fragments;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".tsv") {
+            fragments.push_back(entry.path());
+        }
+    }
+    std::sort(fragments.begin(), fragments.end());
+    std::vector<SourceRow> rows;
+    for (const auto& fragment : fragments) {
+        std::vector<SourceRow> part = readSourceRows(fragment);
+        rows.insert(rows.end(), part.begin(), part.end());
     }
     return rows;
 }

@@ -148,24 +148,26 @@ TEST(ConfigStringTest, StoredRoundTripAndMissingKey) {
     EXPECT_EQ(joinConfigString({}), "");
 }
 
-// The table is compiled from the source file, so every line there must read back exactly.
+// The table is compiled from the features' fragments, so every line there must read back exactly.
 TEST(StringTableTest, EntriesMatchTheSourceAndBoundsGiveEmptyTexts) {
     decipherStringTable();
     decipherStringTable(); // a second decipher must not scramble the table again
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "../../assets/strings.tsv";
-    std::ifstream source(path);
-    ASSERT_TRUE(source) << path;
+    const std::filesystem::path folder =
+        std::filesystem::path(__FILE__).parent_path() / "../../assets/strings";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     std::set<int> listed;
-    std::string line;
-    while (std::getline(source, line)) {
-        const std::size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) {
-            continue;
+    for (const auto& fragment : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream source(fragment.path());
+        std::string line;
+        while (std::getline(source, line)) {
+            const std::size_t tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) {
+                continue;
+            }
+            const int index = std::stoi(line.substr(0, tab));
+            listed.insert(index);
+            EXPECT_EQ(getEncString(index), line.substr(tab + 1)) << "entry " << index;
         }
-        const int index = std::stoi(line.substr(0, tab));
-        listed.insert(index);
-        EXPECT_EQ(getEncString(index), line.substr(tab + 1)) << "entry " << index;
     }
     EXPECT_FALSE(listed.empty());
     for (int index : {0, 1, 3799}) {

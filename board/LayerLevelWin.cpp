@@ -31,16 +31,21 @@
 #include "scenes/SceneHome.h"
 #include "villa/LayerVilla.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 // [SECTION] tables ------------------------------------------------------------------------------
 
-// The panels of the column, in the order of the event types; each event adds its own.
-constexpr std::array<LayerLevelWin::EventPanel, 0> kEventPanels{};
+// The panels of the column, kept in the order of the event types; each event registers its own.
+std::vector<LayerLevelWin::EventPanel>& eventPanels() {
+    static std::vector<LayerLevelWin::EventPanel> panels;
+    return panels;
+}
 
 // String-table entries of the layouts and their nodes.
 constexpr int kLayoutEntry = 814;
@@ -399,9 +404,22 @@ void LayerLevelWin::onButtonTouch(engine::Widget* button, engine::TouchEventType
 
 // [SECTION] events -----------------------------------------------------------------------------
 
+void LayerLevelWin::registerEventPanel(const EventPanel& panel) {
+    std::vector<EventPanel>& panels = eventPanels();
+    std::erase_if(panels, [&](const EventPanel& p) { return p.type == panel.type; });
+    if (panel.create == nullptr) {
+        return;
+    }
+    const auto at = std::find_if(panels.begin(), panels.end(),
+                                 [&](const EventPanel& p) { return p.type > panel.type; });
+    panels.insert(at, panel);
+}
+
 void LayerLevelWin::showEventTokens(int stars) {
     int index = 0;
-    for (const EventPanel& entry : kEventPanels) {
+    // A copy: a panel's creation may register another.
+    const std::vector<EventPanel> panels = eventPanels();
+    for (const EventPanel& entry : panels) {
         if (std::shared_ptr<engine::Node> panel = entry.create(stars, index)) {
             placeEventPanel(panel, entry.nodeName, index++);
         }

@@ -25,6 +25,10 @@ public:
         const char* nodeName;
     };
 
+    /// Adds an event's panel to the column (replacing the earlier one of its type; a null create
+    /// removes it). Each event registers its own from the game's wiring.
+    static void registerEventPanel(const EventPanel& panel);
+
     /// "last_win_time" as the popup (or the launch) found it.
     static int lastWinTime;
     /// Button presses since the process started; every other one below level 50 asks for an

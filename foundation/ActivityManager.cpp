@@ -1,21 +1,6 @@
 #include "foundation/ActivityManager.h"
 
 #include "engine/KeyValueStore.h"
-#include "events/dice/LayerAsiaJourney.h"
-#include "events/dice/LayerDreamDash.h"
-#include "events/dice/LayerMonopoly.h"
-#include "events/minigames/LayerJigsaw.h"
-#include "events/minigames/LayerMagicPair.h"
-#include "events/minigames/LayerMonkeyRun.h"
-#include "events/minigames/LayerWishWheel.h"
-#include "events/minigames/SceneJackpot.h"
-#include "events/offers/LayerFlowerSale.h"
-#include "events/offers/LayerMagicalSale.h"
-#include "events/offers/LayerTreasureExpress.h"
-#include "events/offers/LayerTreasureWheel.h"
-#include "events/offers/LayerWonderDeals.h"
-#include "events/progression/LayerShellEvent.h"
-#include "events/progression/LayerTournament.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 
@@ -44,44 +29,32 @@ struct EventRule {
     int runLength;
     int cooldown;
     const char* endKey;
-    int* endTime;
-    int (*getLeftTime)();
-    void (*reset)();
 };
 
-// Indexed by EActivitiesType; the tournament's row only lists it as running.
-const std::array<EventRule, kActivityCount> kRules = {{
-    {31, 172800, 0, "tournament_endtime", &LayerTournament::endTime, &LayerTournament::getLeftTime,
-     &LayerTournament::reset},
-    {3000, 172800, 604800, "monkey_run_endtime", &LayerMonkeyRun::endTime,
-     &LayerMonkeyRun::getLeftTime, &LayerMonkeyRun::resetData},
-    {31, 172800, 691200, "magicpair_run_endtime", &LayerMagicPair::endTime,
-     &LayerMagicPair::getLeftTime, &LayerMagicPair::resetData},
-    {31, 259200, 604800, "shell_endTime", &LayerShellEvent::endTime, &LayerShellEvent::getLeftTime,
-     &LayerShellEvent::resetData},
-    {29, 432000, 691200, "monopoly_endTime", &LayerMonopoly::endTime, &LayerMonopoly::getLeftTime,
-     &LayerMonopoly::reset},
-    {26, 172800, 432000, "jackpot_endTime", &SceneJackpot::endTime, &SceneJackpot::getLeftTime,
-     nullptr},
-    {31, 432000, 518400, "dream_endTime", &LayerDreamDash::endTime, &LayerDreamDash::getLeftTime,
-     &LayerDreamDash::resetData},
-    {31, 86400, 432000, "treasure_wheel_endtime", &LayerTreasureWheel::endTime,
-     &LayerTreasureWheel::getLeftTime, &LayerTreasureWheel::reset},
-    {31, 86400, 432000, "wish_wheel_endtime", &LayerWishWheel::endTime,
-     &LayerWishWheel::getLeftTime, &LayerWishWheel::reset},
-    {31, 86400, 432000, "treasure_express_endtime", &LayerTreasureExpress::endTime,
-     &LayerTreasureExpress::getLeftTime, &LayerTreasureExpress::reset},
-    {31, 172800, 432000, "magical_sale_endtime", &LayerMagicalSale::endTime,
-     &LayerMagicalSale::getLeftTime, &LayerMagicalSale::reset},
-    {31, 86400, 432000, "flower_sale_endtime", &LayerFlowerSale::endTime,
-     &LayerFlowerSale::getLeftTime, &LayerFlowerSale::reset},
-    {31, 86400, 432000, "jigsaw_endtime", &LayerJigsaw::endTime, &LayerJigsaw::getLeftTime,
-     &LayerJigsaw::reset},
-    {31, 432000, 432000, "asiajourney_endtime", &LayerAsiaJourney::endTime,
-     &LayerAsiaJourney::getLeftTime, &LayerAsiaJourney::reset},
-    {31, 172800, 432000, "wonder_deals_endtime", &LayerWonderDeals::endTime,
-     &LayerWonderDeals::getLeftTime, &LayerWonderDeals::reset},
+// Indexed by EActivitiesType; the tournament's row only lists it as running. Each event's own
+// code registers the hooks the pass calls.
+constexpr std::array<EventRule, kActivityCount> kRules = {{
+    {31, 172800, 0, "tournament_endtime"},
+    {3000, 172800, 604800, "monkey_run_endtime"},
+    {31, 172800, 691200, "magicpair_run_endtime"},
+    {31, 259200, 604800, "shell_endTime"},
+    {29, 432000, 691200, "monopoly_endTime"},
+    {26, 172800, 432000, "jackpot_endTime"},
+    {31, 432000, 518400, "dream_endTime"},
+    {31, 86400, 432000, "treasure_wheel_endtime"},
+    {31, 86400, 432000, "wish_wheel_endtime"},
+    {31, 86400, 432000, "treasure_express_endtime"},
+    {31, 172800, 432000, "magical_sale_endtime"},
+    {31, 86400, 432000, "flower_sale_endtime"},
+    {31, 86400, 432000, "jigsaw_endtime"},
+    {31, 432000, 432000, "asiajourney_endtime"},
+    {31, 172800, 432000, "wonder_deals_endtime"},
 }};
+
+std::array<ActivityHooks, kActivityCount>& registeredHooks() {
+    static std::array<ActivityHooks, kActivityCount> hooks{};
+    return hooks;
+}
 
 // The order in which the running events are listed.
 constexpr std::array<int, kActivityCount> kCollectOrder = {0, 7, 1,  2,  3,  4,  5, 6,
@@ -128,6 +101,17 @@ int eventLeftTime(int& endTimeCache, const std::string& key, int runLength) {
     return left >= 1 && left <= runLength ? static_cast<int>(left) : -1;
 }
 
+void ActivityManager::registerHooks(EActivitiesType type, const ActivityHooks& hooks) {
+    if (type >= 0 && type < kActivityCount) {
+        registeredHooks()[type] = hooks;
+    }
+}
+
+const ActivityHooks& ActivityManager::hooksOf(int type) {
+    static const ActivityHooks none{};
+    return type >= 0 && type < kActivityCount ? registeredHooks()[type] : none;
+}
+
 void ActivityManager::init() {
     beginPass();
     startDueEvents();
@@ -156,7 +140,8 @@ void ActivityManager::computeBalance() {
 
 void ActivityManager::collectRunning() {
     for (int type : kCollectOrder) {
-        if (kRules[type].getLeftTime() > 0) {
+        const ActivityHooks& hooks = hooksOf(type);
+        if (hooks.getLeftTime != nullptr && hooks.getLeftTime() > 0) {
             addRunning(type);
         }
     }
@@ -167,12 +152,19 @@ void ActivityManager::startDueEvents() {
     const int second = currentSecond();
     for (int i = 0; i < kActivityCount; ++i) {
         const int type = typeOfSlot((i + second) % kActivityCount);
+        const ActivityHooks& hooks = hooksOf(type);
         if (type == kActivityTournament) {
-            if (LayerTournament::startIfDue()) {
+            if (hooks.startIfDue != nullptr && hooks.startIfDue()) {
                 countRun(kActivityTournament);
                 addRunning(kActivityTournament);
-                LayerTournament::reset();
+                if (hooks.reset != nullptr) {
+                    hooks.reset();
+                }
             }
+            continue;
+        }
+        // An event whose code is not wired in has nothing to run.
+        if (hooks.getLeftTime == nullptr) {
             continue;
         }
         const EventRule& rule = kRules[type];
@@ -180,8 +172,8 @@ void ActivityManager::startDueEvents() {
             continue;
         }
         addRunning(type);
-        if (rule.reset != nullptr) {
-            rule.reset();
+        if (hooks.reset != nullptr) {
+            hooks.reset();
         }
     }
 }
@@ -228,7 +220,9 @@ bool ActivityManager::tryStart(int type, int minLevel, int runLength, int cooldo
         return false;
     }
     const int newEnd = static_cast<int>(std::min<int64_t>(now + runLength, INT_MAX));
-    *rule.endTime = newEnd;
+    if (int* cache = hooksOf(type).endTime) {
+        *cache = newEnd;
+    }
     countRun(type);
     storeEndTime(rule.endKey, newEnd);
     return true;

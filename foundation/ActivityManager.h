@@ -33,8 +33,23 @@ void storeEndTime(const std::string& key, int endTime);
 // 1..runLength, else -1.
 int eventLeftTime(int& endTimeCache, const std::string& key, int runLength);
 
+/// What an event's own code gives the scheduler, registered from the game's wiring: its end-time
+/// cache, its left time (above 0 while it runs) and its reset at a start. An event without
+/// registered hooks never runs.
+struct ActivityHooks {
+    int* endTime = nullptr;
+    int (*getLeftTime)() = nullptr;
+    void (*reset)() = nullptr;
+    /// The tournament keeps its own start test instead of the rule table's.
+    bool (*startIfDue)() = nullptr;
+};
+
 class ActivityManager {
 public:
+    /// Sets an event's hooks (replacing earlier ones; empty hooks remove them). Out-of-range
+    /// types are ignored.
+    static void registerHooks(EActivitiesType type, const ActivityHooks& hooks);
+
     // The whole pass: beginPass, then startDueEvents.
     static void init();
     // Empties the running list, computes min and max, and lists the running events.
@@ -52,6 +67,7 @@ public:
     static int max;
 
 private:
+    static const ActivityHooks& hooksOf(int type);
     static void addRunning(int type);
     static std::vector<int> runningList;
 };

@@ -1,9 +1,13 @@
 #include "foundation/FlyCredit.h"
 
+#include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,6 +16,22 @@ namespace {
 std::unordered_map<std::string, long long>& inFlight() {
     static std::unordered_map<std::string, long long> owed;
     return owed;
+}
+
+struct Kind {
+    std::string pendingKey;
+    FlyCredit::Pay pay;
+};
+
+// In registration order: the launch pass pays the kinds in the order the wiring lists them.
+std::vector<Kind>& kinds() {
+    static std::vector<Kind> registered;
+    return registered;
+}
+
+std::vector<Kind>::iterator findKind(const std::string& pendingKey) {
+    return std::find_if(kinds().begin(), kinds().end(),
+                        [&](const Kind& kind) { return kind.pendingKey == pendingKey; });
 }
 
 int clampToInt(long long v) {
@@ -30,12 +50,48 @@ void addPending(const std::string& key, long long delta) {
 
 } // namespace
 
+void FlyCredit::registerKind(const std::string& pendingKey, Pay pay) {
+    auto it = findKind(pendingKey);
+    if (!pay) {
+        if (it != kinds().end()) {
+            kinds().erase(it);
+        }
+        return;
+    }
+    if (it != kinds().end()) {
+        it->pay = std::move(pay);
+        return;
+    }
+    kinds().push_back({pendingKey, std::move(pay)});
+}
+
+bool FlyCredit::isRegistered(const std::string& pendingKey) {
+    return findKind(pendingKey) != kinds().end();
+}
+
+std::shared_ptr<FlyCredit> FlyCredit::create(const std::string& pendingKey, int amount) {
+    auto it = findKind(pendingKey);
+    if (it == kinds().end()) {
+        engine::Diagnostics::report("fly credit", pendingKey,
+                                    "no kind registered; the amount stays pending");
+        return create(pendingKey, amount, nullptr);
+    }
+    return create(pendingKey, amount, it->pay);
+}
+
 std::shared_ptr<FlyCredit> FlyCredit::create(const std::string& pendingKey, int amount, Pay pay) {
     auto credit = std::make_shared<FlyCredit>();
     credit->key_ = pendingKey;
     credit->pay_ = std::move(pay);
     credit->owed_ = amount;
     engine::KeyValueStore::instance().batch([&] { addPending(pendingKey, amount); });
+    // Without a credit function nothing could pay it here: it waits, stored, for a launch whose
+    // wiring registers the kind.
+    if (!credit->pay_) {
+        credit->owed_ = 0;
+        credit->settled_ = true;
+        return credit;
+    }
     inFlight()[pendingKey] += amount;
     return credit;
 }
@@ -96,4 +152,12 @@ void FlyCredit::payPending(const std::string& pendingKey, const Pay& pay) {
             pay(clampToInt(orphaned));
         }
     });
+}
+
+void FlyCredit::payAllPending() {
+    // A copy: a credit function may register a kind.
+    const std::vector<Kind> registered = kinds();
+    for (const Kind& kind : registered) {
+        payPending(kind.pendingKey, kind.pay);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// The one credit mechanism of every fly that pays on arrival (coins and reward icons). The amount
-// about to fly is stored as a pending credit first; each arrival moves its share from the pending
-// credit to the balance in one store batch; a fly cut short pays what it still owes from the
-// engine's cleanup; the launch pays whatever a killed process left pending.
+// The one credit mechanism of every fly that pays on arrival (coins, item kinds and whatever goods
+// a feature flies). The amount about to fly is stored as a pending credit first; each arrival moves
+// its share from the pending credit to the balance in one store batch; a fly cut short pays what it
+// still owes from the engine's cleanup; the launch pays whatever a killed process left pending, for
+// every kind registered by then. Features register their kinds from the game's wiring, so this
+// file knows none of them.
 
 #include "engine/Node.h"
 
@@ -16,9 +18,17 @@ public:
     /// Credits an amount to its balance (coins, an item kind).
     using Pay = std::function<void(int)>;
 
+    /// Registers a kind of goods that flies: its pending key and the function that credits it
+    /// (replacing an earlier one of that key; a null pay removes the kind).
+    static void registerKind(const std::string& pendingKey, Pay pay);
+    static bool isRegistered(const std::string& pendingKey);
+
     /// A holder of a fly's debt: adds amount to the pending credit under pendingKey (one store
     /// batch, joining the caller's, so a claim stored with it is never half done).
     static std::shared_ptr<FlyCredit> create(const std::string& pendingKey, int amount, Pay pay);
+    /// A fly of a registered kind, paid by the kind's credit function. An unknown kind is reported
+    /// and its amount stays pending until a launch that knows the kind.
+    static std::shared_ptr<FlyCredit> create(const std::string& pendingKey, int amount);
     ~FlyCredit() override;
 
     /// Moves share from the pending credit to the balance in one batch (a zero share still pays,
@@ -36,6 +46,8 @@ public:
     /// Pays the pending credit under pendingKey that no fly of this process still owes (what a
     /// killed process left), and clears it.
     static void payPending(const std::string& pendingKey, const Pay& pay);
+    /// The launch pass: payPending for every registered kind, in the order they were registered.
+    static void payAllPending();
 
 private:
     void settle();

@@ -6,12 +6,13 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
-#include "foundation/ItemManager.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "game/GameFeatures.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 
@@ -74,6 +75,8 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // The features' rows in the scheduler, the level-win column and the fly-credit pass.
+    registerGameFeatures();
     // Before anything can ask the Java part for something that calls back.
     installNativeCallbacks();
     const int screenKind = getPlatformValue(kValueScreenKind);
@@ -93,8 +96,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     LayerLevelWin::lastWinTime = getStoredInt("last_win_time", 0);
     sendStartEvents(startsBefore, language);
     migrateCoins();
-    // What a killed process still owed from its flies.
-    ItemManager::creditPending();
+    // What a killed process still owed from its flies, of every registered kind.
+    FlyCredit::payAllPending();
     runFirstScene();
     return true;
 }

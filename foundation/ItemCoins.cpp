@@ -129,10 +129,6 @@ void ItemCoins::flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 t
         engine::CallFunc::create([holder] { holder->payRest(); }), engine::RemoveSelf::create()));
 }
 
-void ItemCoins::creditPending() {
-    FlyCredit::payPending(kPendingKey, addCoins);
-}
-
 void ItemCoins::bindNode(engine::Node* layoutRoot, engine::Node* holder) {
     if (!layoutRoot || !holder) {
         return;

@@ -36,8 +36,6 @@ public:
     /// they arrive. The amount is stored as pending at once: call it inside the store batch that
     /// holds the claim it pays. Without a parent the amount is credited at once.
     static void flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, int amount);
-    /// Credits what a killed process left pending; called once by the launch.
-    static void creditPending();
     static engine::Vec2 curveControlPointMirrored(engine::Vec2 from, engine::Vec2 to);
 
     bool init();

@@ -681,9 +681,13 @@ void ItemManager::flyItemIcon(GameItem kind, engine::Node* parent, engine::Vec2 
                                              engine::RemoveSelf::create()));
 }
 
-void ItemManager::creditPending() {
+void ItemManager::registerFlyKinds() {
     for (int k = 0; k < kGameItemCount; ++k) {
-        FlyCredit::payPending(pendingKey(GameItem(k)), creditOf(GameItem(k)));
+        FlyCredit::registerKind(pendingKey(GameItem(k)), creditOf(GameItem(k)));
     }
-    ItemCoins::creditPending();
+    FlyCredit::registerKind(ItemCoins::kPendingKey, ItemCoins::addCoins);
+}
+
+void ItemManager::creditPending() {
+    FlyCredit::payAllPending();
 }

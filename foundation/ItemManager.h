@@ -99,8 +99,10 @@ public:
     /// holds the claim it pays. A kind without an icon (or no parent) is credited at once.
     static void flyItemIcon(GameItem kind, engine::Node* parent, engine::Vec2 from, engine::Vec2 to,
                             int amount, float scale);
-    /// Credits what a killed process left pending of flown items and coins; called once by the
-    /// launch.
+    /// Registers every item kind (and the coins) with the fly-credit launch pass.
+    static void registerFlyKinds();
+    /// Credits what a killed process left pending of every registered fly kind (the launch
+    /// pass, FlyCredit::payAllPending).
     static void creditPending();
     static engine::Vec2 curveControlPoint(engine::Vec2 from, engine::Vec2 to);
     static engine::Vec2 curveControlPointMirrored(engine::Vec2 from, engine::Vec2 to);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/RandomDevice.h"
+#include "game/GameFeatures.h"
 #include "platform/JavaPart.h"
 
 #include <cmath>
@@ -55,6 +56,8 @@ GameHarness::GameHarness(const Options& options) : tempDir_(makeTempDir()) {
     java_ = std::make_shared<platform::DesktopJavaPart>();
     platform::setCurrentJavaPart(java_);
     engine::boot({assetRoot(), storePath_});
+    // As the launch does: tests that start no launch still meet every feature's rows.
+    registerGameFeatures();
     if (options.runEmptyScene) {
         engine::Director::getInstance().runWithScene(engine::Scene::create());
     }

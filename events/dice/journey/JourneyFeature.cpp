@@ -1,0 +1,10 @@
+#include "events/dice/journey/JourneyFeature.h"
+
+#include "events/dice/LayerAsiaJourney.h"
+#include "foundation/ActivityManager.h"
+
+void registerJourneyFeature() {
+    ActivityManager::registerHooks(kActivityJourney, {.endTime = &LayerAsiaJourney::endTime,
+                                                      .getLeftTime = &LayerAsiaJourney::getLeftTime,
+                                                      .reset = &LayerAsiaJourney::reset});
+}

@@ -1,0 +1,10 @@
+#include "events/dice/monopoly/MonopolyFeature.h"
+
+#include "events/dice/LayerMonopoly.h"
+#include "foundation/ActivityManager.h"
+
+void registerMonopolyFeature() {
+    ActivityManager::registerHooks(kActivityMonopoly, {.endTime = &LayerMonopoly::endTime,
+                                                       .getLeftTime = &LayerMonopoly::getLeftTime,
+                                                       .reset = &LayerMonopoly::reset});
+}

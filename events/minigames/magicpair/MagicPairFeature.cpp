@@ -1,0 +1,10 @@
+#include "events/minigames/magicpair/MagicPairFeature.h"
+
+#include "events/minigames/LayerMagicPair.h"
+#include "foundation/ActivityManager.h"
+
+void registerMagicPairFeature() {
+    ActivityManager::registerHooks(kActivityMagicPair, {.endTime = &LayerMagicPair::endTime,
+                                                        .getLeftTime = &LayerMagicPair::getLeftTime,
+                                                        .reset = &LayerMagicPair::resetData});
+}

@@ -1,0 +1,10 @@
+#include "events/minigames/monkeyrun/MonkeyRunFeature.h"
+
+#include "events/minigames/LayerMonkeyRun.h"
+#include "foundation/ActivityManager.h"
+
+void registerMonkeyRunFeature() {
+    ActivityManager::registerHooks(kActivityMonkeyRun, {.endTime = &LayerMonkeyRun::endTime,
+                                                        .getLeftTime = &LayerMonkeyRun::getLeftTime,
+                                                        .reset = &LayerMonkeyRun::resetData});
+}

@@ -1,0 +1,10 @@
+#include "events/minigames/wishwheel/WishWheelFeature.h"
+
+#include "events/minigames/LayerWishWheel.h"
+#include "foundation/ActivityManager.h"
+
+void registerWishWheelFeature() {
+    ActivityManager::registerHooks(kActivityWishWheel, {.endTime = &LayerWishWheel::endTime,
+                                                        .getLeftTime = &LayerWishWheel::getLeftTime,
+                                                        .reset = &LayerWishWheel::reset});
+}

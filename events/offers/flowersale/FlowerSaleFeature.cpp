@@ -1,0 +1,11 @@
+#include "events/offers/flowersale/FlowerSaleFeature.h"
+
+#include "events/offers/LayerFlowerSale.h"
+#include "foundation/ActivityManager.h"
+
+void registerFlowerSaleFeature() {
+    ActivityManager::registerHooks(kActivityFlowerSale,
+                                   {.endTime = &LayerFlowerSale::endTime,
+                                    .getLeftTime = &LayerFlowerSale::getLeftTime,
+                                    .reset = &LayerFlowerSale::reset});
+}

@@ -1,0 +1,11 @@
+#include "events/offers/wonderdeals/WonderDealsFeature.h"
+
+#include "events/offers/LayerWonderDeals.h"
+#include "foundation/ActivityManager.h"
+
+void registerWonderDealsFeature() {
+    ActivityManager::registerHooks(kActivityWonderDeals,
+                                   {.endTime = &LayerWonderDeals::endTime,
+                                    .getLeftTime = &LayerWonderDeals::getLeftTime,
+                                    .reset = &LayerWonderDeals::reset});
+}

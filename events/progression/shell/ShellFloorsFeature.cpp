@@ -1,0 +1,11 @@
+#include "events/progression/shell/ShellFloorsFeature.h"
+
+#include "events/progression/LayerShellEvent.h"
+#include "foundation/ActivityManager.h"
+
+void registerShellFloorsFeature() {
+    ActivityManager::registerHooks(kActivityShellFloors,
+                                   {.endTime = &LayerShellEvent::endTime,
+                                    .getLeftTime = &LayerShellEvent::getLeftTime,
+                                    .reset = &LayerShellEvent::resetData});
+}

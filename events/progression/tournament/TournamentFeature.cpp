@@ -1,0 +1,12 @@
+#include "events/progression/tournament/TournamentFeature.h"
+
+#include "events/progression/LayerTournament.h"
+#include "foundation/ActivityManager.h"
+
+void registerTournamentFeature() {
+    ActivityManager::registerHooks(kActivityTournament,
+                                   {.endTime = &LayerTournament::endTime,
+                                    .getLeftTime = &LayerTournament::getLeftTime,
+                                    .reset = &LayerTournament::reset,
+                                    .startIfDue = &LayerTournament::startIfDue});
+}

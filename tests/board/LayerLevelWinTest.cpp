@@ -246,4 +246,59 @@ TEST(LayerLevelWinColumnTest, EventPanelsStandInAColumnFromTheTop) {
     EXPECT_EQ(LayerLevelWin::eventPanelPosition(2), (engine::Vec2{360.0f, 981.0f}));
 }
 
+// A feature's panel comes through the registry: the column holds the registered panels whose
+// events run, in the order of the event types whatever the order of registration, each at its
+// place.
+TEST_F(LayerLevelWinTest, RegisteredEventPanelsFillTheColumnInTypeOrder) {
+    struct Made {
+        int stars = -1;
+        int place = -1;
+    };
+    static Made journey, magicPair;
+    journey = magicPair = {};
+    const LayerLevelWin::EventPanel panels[] = {
+        {kActivityJourney,
+         [](int stars, int place) {
+             journey = {stars, place};
+             return engine::Node::create();
+         },
+         "journey_panel"},
+        // Not running: no panel and no place taken.
+        {kActivityJackpot, [](int, int) { return std::shared_ptr<engine::Node>(); },
+         "jackpot_panel"},
+        {kActivityMagicPair,
+         [](int stars, int place) {
+             magicPair = {stars, place};
+             return engine::Node::create();
+         },
+         "magic_pair_panel"},
+    };
+    for (const auto& panel : panels) {
+        LayerLevelWin::registerEventPanel(panel);
+    }
+    LayerLevelWin* popup = win(10);
+    popup->showEventTokens(3);
+    h.stepSeconds(2.0);
+    EXPECT_EQ(magicPair.stars, 3);
+    EXPECT_EQ(magicPair.place, 0);
+    EXPECT_EQ(journey.place, 1);
+    ASSERT_NE(popup->getChildByName("magic_pair_panel"), nullptr);
+    ASSERT_NE(popup->getChildByName("journey_panel"), nullptr);
+    EXPECT_EQ(popup->getChildByName("jackpot_panel"), nullptr);
+    EXPECT_EQ(popup->getChildByName("magic_pair_panel")->getPosition(),
+              LayerLevelWin::eventPanelPosition(0));
+    EXPECT_EQ(popup->getChildByName("journey_panel")->getPosition(),
+              LayerLevelWin::eventPanelPosition(1));
+
+    // A panel registered again replaces its type's; a null one removes it.
+    LayerLevelWin::registerEventPanel({kActivityMagicPair, nullptr, "magic_pair_panel"});
+    magicPair = journey = {};
+    popup->showEventTokens(2);
+    EXPECT_EQ(magicPair.place, -1);
+    EXPECT_EQ(journey.place, 0);
+    for (const auto& panel : panels) {
+        LayerLevelWin::registerEventPanel({panel.type, nullptr, panel.nodeName});
+    }
+}
+
 } // namespace

@@ -1,13 +1,17 @@
 // The game as a whole, played by the host's autoplay driver through the touch path: the first
-// levels from a fresh install to the home scene, and a relaunch after the process is killed in
-// the middle of a level.
+// levels from a fresh install to the home scene, a relaunch after the process is killed in the
+// middle of a level, and a fly of a feature's goods killed in the air.
 
 #include "board/LayerLevelHud.h"
 #include "board/LayerMahjongBoard.h"
+#include "engine/Actions.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Node.h"
 #include "engine/RandomDevice.h"
+#include "foundation/FlyCredit.h"
 #include "foundation/GameApplication.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemQuest.h"
@@ -217,6 +221,99 @@ TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     EXPECT_EQ(after, before);
+}
+
+// --- a fly of a registered kind killed in the air ---------------------------------------------
+
+// A feature's goods, registered as the wiring registers its kinds: stored under their own key.
+constexpr const char* kStarsPendingKey = "e2e_stars_pending";
+constexpr const char* kStarsKey = "e2e_stars";
+constexpr int kStarsFlown = 10;
+constexpr int kStarsLandedFirst = 4;
+
+void creditStars(int n) {
+    auto& store = engine::KeyValueStore::instance();
+    store.setInt(kStarsKey, store.getInt(kStarsKey, 0) + n);
+}
+
+std::string starsState() {
+    auto& store = engine::KeyValueStore::instance();
+    return "stars " + std::to_string(store.getInt(kStarsKey, 0)) + " pending " +
+           std::to_string(store.getInt(kStarsPendingKey, 0));
+}
+
+// The child launches, starts a fly of stars whose first share lands at once and whose rest is
+// due two seconds later, steps half a second, reports what is stored and waits to be killed.
+[[noreturn]] void flyStarsAndWait(const std::string& folder, int out) {
+    std::string state = "no running scene";
+    {
+        Launch launch(folder);
+        launch.step();
+        if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
+            auto fly = engine::Node::create();
+            scene->addChild(fly);
+            std::shared_ptr<FlyCredit> credit = FlyCredit::create(kStarsPendingKey, kStarsFlown);
+            fly->addChild(credit);
+            credit->payShare(kStarsLandedFirst);
+            FlyCredit* holder = credit.get();
+            fly->runAction(engine::Sequence::create(
+                engine::DelayTime::create(2.0f),
+                engine::CallFunc::create([holder] { holder->payRest(); })));
+            for (int i = 0; i < 30; ++i) {
+                launch.step();
+            }
+            state = starsState();
+        }
+        const ssize_t written = write(out, state.data(), state.size());
+        close(out);
+        if (written != static_cast<ssize_t>(state.size())) {
+            _exit(1);
+        }
+        for (;;) {
+            pause();
+        }
+    }
+}
+
+TEST(MainRoad, AFlyOfARegisteredKindKilledInTheAirIsPaidOnceAtTheNextLaunch) {
+    FlyCredit::registerKind(kStarsPendingKey, creditStars);
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("mahjong-fly-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(folder);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        flyStarsAndWait(folder, fds[1]);
+    }
+    close(fds[1]);
+    std::string inTheAir;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        inTheAir.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(inTheAir, "stars 4 pending 6");
+
+    std::vector<std::string> launches;
+    for (int i = 0; i < 2; ++i) {
+        Launch launch(folder);
+        for (int frame = 0; frame < 180; ++frame) {
+            launch.step();
+        }
+        launches.push_back(starsState());
+    }
+    FlyCredit::registerKind(kStarsPendingKey, nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_EQ(launches, (std::vector<std::string>{"stars 10 pending 0", "stars 10 pending 0"}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "events/progression/LayerTournament.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "game/GameFeatures.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +377,29 @@ TEST_F(ActivityManagerTest, EventsKeepTakingTurnsForAYear) {
         EXPECT_LE(end - lastEnd[type], kMaxWait);
     }
     EXPECT_EQ(ActivityManager::getRunCount(kActivityMonkeyRun), 0);
+}
+
+// The scheduler runs only what the game's wiring registered: an event without hooks is neither
+// listed as running nor started, and the wiring brings it back.
+TEST_F(ActivityManagerTest, AnEventWithoutRegisteredHooksNeverRuns) {
+    setEnd(kActivityJigsaw, nowSeconds() + 500);
+    ActivityManager::beginPass();
+    ASSERT_TRUE(ActivityManager::isRunning(kActivityJigsaw));
+
+    ActivityManager::registerHooks(kActivityJigsaw, {});
+    setEnd(kActivityJigsaw, nowSeconds() - 500000);
+    for (int second = 0; second < kActivityCount; ++second) {
+        ActivityManager::init();
+        EXPECT_FALSE(ActivityManager::isRunning(kActivityJigsaw)) << second;
+        h.advanceClock(1.0);
+    }
+    EXPECT_EQ(ActivityManager::getRunCount(kActivityJigsaw), 0);
+    EXPECT_LT(storedEnd(kActivityJigsaw), nowSeconds());
+
+    registerGameFeatures();
+    setEnd(kActivityJigsaw, nowSeconds() + 500);
+    ActivityManager::beginPass();
+    EXPECT_TRUE(ActivityManager::isRunning(kActivityJigsaw));
 }
 
 } // namespace

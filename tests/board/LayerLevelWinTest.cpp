@@ -4,7 +4,7 @@
 
 #include "board/LayerLevelHud.h"
 #include "board/LevelPopupTestSupport.h"
-#include "events/progression/LayerTournament.h"
+#include "events/progression/tournament/LayerTournament.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelStarProgress.h"
 #include "foundation/ItemManager.h"

@@ -7,7 +7,7 @@
 #include "board/LayerPlayLevel.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
-#include "events/minigames/LayerMagicPair.h"
+#include "events/minigames/magicpair/LayerMagicPair.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/ItemQuest.h"

@@ -4,8 +4,8 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/NotificationCenter.h"
-#include "events/minigames/ItemMagicPairTicket.h"
-#include "events/minigames/ItemMonkeyRunTicket.h"
+#include "events/minigames/magicpair/ItemMagicPairTicket.h"
+#include "events/minigames/monkeyrun/ItemMonkeyRunTicket.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"

@@ -1,7 +1,7 @@
 #include "scenes/SceneBase.h"
 
 #include "engine/Director.h"
-#include "events/dice/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDash.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/JavaBridge.h"
 #include "platform/NativeCallbacks.h"

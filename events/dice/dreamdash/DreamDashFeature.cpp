@@ -1,6 +1,6 @@
 #include "events/dice/dreamdash/DreamDashFeature.h"
 
-#include "events/dice/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDash.h"
 #include "foundation/ActivityManager.h"
 
 void registerDreamDashFeature() {

@@ -1,6 +1,6 @@
 #include "events/dice/journey/JourneyFeature.h"
 
-#include "events/dice/LayerAsiaJourney.h"
+#include "events/dice/journey/LayerAsiaJourney.h"
 #include "foundation/ActivityManager.h"
 
 void registerJourneyFeature() {

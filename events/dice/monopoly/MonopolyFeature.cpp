@@ -1,6 +1,6 @@
 #include "events/dice/monopoly/MonopolyFeature.h"
 
-#include "events/dice/LayerMonopoly.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
 #include "foundation/ActivityManager.h"
 
 void registerMonopolyFeature() {

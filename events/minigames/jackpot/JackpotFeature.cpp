@@ -1,6 +1,6 @@
 #include "events/minigames/jackpot/JackpotFeature.h"
 
-#include "events/minigames/SceneJackpot.h"
+#include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/ActivityManager.h"
 
 void registerJackpotFeature() {

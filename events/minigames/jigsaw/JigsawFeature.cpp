@@ -1,6 +1,6 @@
 #include "events/minigames/jigsaw/JigsawFeature.h"
 
-#include "events/minigames/LayerJigsaw.h"
+#include "events/minigames/jigsaw/LayerJigsaw.h"
 #include "foundation/ActivityManager.h"
 
 void registerJigsawFeature() {

@@ -1,6 +1,6 @@
 #include "events/minigames/magicpair/MagicPairFeature.h"
 
-#include "events/minigames/LayerMagicPair.h"
+#include "events/minigames/magicpair/LayerMagicPair.h"
 #include "foundation/ActivityManager.h"
 
 void registerMagicPairFeature() {

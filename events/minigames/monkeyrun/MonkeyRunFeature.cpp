@@ -1,6 +1,6 @@
 #include "events/minigames/monkeyrun/MonkeyRunFeature.h"
 
-#include "events/minigames/LayerMonkeyRun.h"
+#include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "foundation/ActivityManager.h"
 
 void registerMonkeyRunFeature() {

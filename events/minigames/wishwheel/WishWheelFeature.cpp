@@ -1,6 +1,6 @@
 #include "events/minigames/wishwheel/WishWheelFeature.h"
 
-#include "events/minigames/LayerWishWheel.h"
+#include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "foundation/ActivityManager.h"
 
 void registerWishWheelFeature() {

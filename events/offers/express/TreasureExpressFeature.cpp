@@ -1,6 +1,6 @@
 #include "events/offers/express/TreasureExpressFeature.h"
 
-#include "events/offers/LayerTreasureExpress.h"
+#include "events/offers/express/LayerTreasureExpress.h"
 #include "foundation/ActivityManager.h"
 
 void registerTreasureExpressFeature() {

@@ -1,6 +1,6 @@
 #include "events/offers/flowersale/FlowerSaleFeature.h"
 
-#include "events/offers/LayerFlowerSale.h"
+#include "events/offers/flowersale/LayerFlowerSale.h"
 #include "foundation/ActivityManager.h"
 
 void registerFlowerSaleFeature() {

@@ -1,6 +1,6 @@
 #include "events/offers/wheel/MagicalSaleFeature.h"
 
-#include "events/offers/LayerMagicalSale.h"
+#include "events/offers/wheel/LayerMagicalSale.h"
 #include "foundation/ActivityManager.h"
 
 void registerMagicalSaleFeature() {

@@ -1,6 +1,6 @@
 #include "events/offers/wheel/TreasureWheelFeature.h"
 
-#include "events/offers/LayerTreasureWheel.h"
+#include "events/offers/wheel/LayerTreasureWheel.h"
 #include "foundation/ActivityManager.h"
 
 void registerTreasureWheelFeature() {

@@ -1,6 +1,6 @@
 #include "events/offers/wonderdeals/WonderDealsFeature.h"
 
-#include "events/offers/LayerWonderDeals.h"
+#include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "foundation/ActivityManager.h"
 
 void registerWonderDealsFeature() {

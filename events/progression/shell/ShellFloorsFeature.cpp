@@ -1,6 +1,6 @@
 #include "events/progression/shell/ShellFloorsFeature.h"
 
-#include "events/progression/LayerShellEvent.h"
+#include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ActivityManager.h"
 
 void registerShellFloorsFeature() {

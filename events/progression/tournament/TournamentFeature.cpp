@@ -1,6 +1,6 @@
 #include "events/progression/tournament/TournamentFeature.h"
 
-#include "events/progression/LayerTournament.h"
+#include "events/progression/tournament/LayerTournament.h"
 #include "foundation/ActivityManager.h"
 
 void registerTournamentFeature() {

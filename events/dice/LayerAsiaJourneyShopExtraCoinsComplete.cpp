@@ -1,8 +1,0 @@
-#include "events/dice/LayerAsiaJourneyShopExtraCoinsComplete.h"
-
-int LayerAsiaJourneyShopExtraCoinsComplete::buyIndex = 0;
-
-std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete>
-LayerAsiaJourneyShopExtraCoinsComplete::create() {
-    return std::make_shared<LayerAsiaJourneyShopExtraCoinsComplete>();
-}

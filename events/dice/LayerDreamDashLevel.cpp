@@ -1,8 +1,0 @@
-#include "events/dice/LayerDreamDashLevel.h"
-
-#include "foundation/PlatformServices.h"
-
-void LayerDreamDashLevel::onEnter() {
-    engine::Layer::onEnter();
-    setStoredBool("showDreamDashLevelGuide", true);
-}

@@ -1,9 +1,0 @@
-#include "events/minigames/JigsawIcon.h"
-
-#include "events/minigames/LayerJigsaw.h"
-
-std::shared_ptr<JigsawIcon> JigsawIcon::create() {
-    return std::make_shared<JigsawIcon>();
-}
-
-JigsawIcon::JigsawIcon() : NodeEventIcon("JigsawIcon", {&LayerJigsaw::getLeftTime, 0, 86401}) {}

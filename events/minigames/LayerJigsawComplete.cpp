@@ -1,7 +1,0 @@
-#include "events/minigames/LayerJigsawComplete.h"
-
-int LayerJigsawComplete::buyIndex = 0;
-
-std::shared_ptr<LayerJigsawComplete> LayerJigsawComplete::create() {
-    return std::make_shared<LayerJigsawComplete>();
-}

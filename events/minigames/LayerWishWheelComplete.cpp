@@ -1,5 +1,0 @@
-#include "events/minigames/LayerWishWheelComplete.h"
-
-std::shared_ptr<LayerWishWheelComplete> LayerWishWheelComplete::create() {
-    return std::make_shared<LayerWishWheelComplete>();
-}

@@ -1,0 +1,33 @@
+#include "events/minigames/jigsaw/LayerJigsaw.h"
+
+#include "foundation/ActivityManager.h"
+#include "foundation/PlatformServices.h"
+
+int LayerJigsaw::endTime = -1;
+
+int LayerJigsaw::getLeftTime() {
+    return eventLeftTime(endTime, "jigsaw_endtime", kRunLength);
+}
+
+void LayerJigsaw::reset() {
+    std::vector<int> configs = ::loadConfigs("jigsaw_config", kConfigCount);
+    const int guideStep = configs[kGuideStepEntry];
+    configs.assign(kConfigCount, 0);
+    configs[kGuideStepEntry] = guideStep;
+    configs[kDiceEntry] = 2;
+    ::saveConfigs("jigsaw_config", configs);
+}
+
+int LayerJigsaw::getGuideStep() {
+    return ::loadConfigs("jigsaw_config", kConfigCount)[kGuideStepEntry];
+}
+
+void LayerJigsaw::setGuideStep(int step) {
+    std::vector<int> configs = ::loadConfigs("jigsaw_config", kConfigCount);
+    configs[kGuideStepEntry] = step;
+    ::saveConfigs("jigsaw_config", configs);
+}
+
+void LayerJigsaw::refreshView() {
+    ++refreshCount;
+}

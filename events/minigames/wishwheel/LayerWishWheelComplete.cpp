@@ -1,0 +1,5 @@
+#include "events/minigames/wishwheel/LayerWishWheelComplete.h"
+
+std::shared_ptr<LayerWishWheelComplete> LayerWishWheelComplete::create() {
+    return std::make_shared<LayerWishWheelComplete>();
+}

@@ -1,5 +1,0 @@
-#include "events/offers/LayerPiggyBankOpen.h"
-
-std::shared_ptr<LayerPiggyBankOpen> LayerPiggyBankOpen::create() {
-    return std::make_shared<LayerPiggyBankOpen>();
-}

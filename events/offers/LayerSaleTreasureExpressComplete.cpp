@@ -1,5 +1,0 @@
-#include "events/offers/LayerSaleTreasureExpressComplete.h"
-
-std::shared_ptr<LayerSaleTreasureExpressComplete> LayerSaleTreasureExpressComplete::create() {
-    return std::make_shared<LayerSaleTreasureExpressComplete>();
-}

@@ -1,5 +1,0 @@
-#include "events/progression/LayerClaimFarmPass.h"
-
-std::shared_ptr<LayerClaimFarmPass> LayerClaimFarmPass::create() {
-    return std::make_shared<LayerClaimFarmPass>();
-}

@@ -1,5 +1,0 @@
-#include "events/progression/LayerFarmPassBought.h"
-
-std::shared_ptr<LayerFarmPassBought> LayerFarmPassBought::create() {
-    return std::make_shared<LayerFarmPassBought>();
-}

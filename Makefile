@@ -58,5 +58,5 @@ bench: deps
 	  --benchmark_report_aggregates_only=true; done
 
 format:
-	find engine platform foundation board scenes villa merge events tools host tests bench fuzz \
+	find engine platform foundation board scenes villa merge events game tools host tests bench fuzz \
 	  \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i

@@ -139,6 +139,58 @@ struct Launch {
     GameApplication app;
 };
 
+// A fresh data folder of this test process.
+std::string freshFolder(const std::string& prefix) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+// The child's last act: tells the parent what it sees and waits, its game still live, to be killed.
+[[noreturn]] void reportAndWait(int out, const std::string& report) {
+    const ssize_t written = write(out, report.data(), report.size());
+    close(out);
+    if (written != static_cast<ssize_t>(report.size())) {
+        _exit(1);
+    }
+    for (;;) {
+        pause();
+    }
+}
+
+// Runs child(folder, out) in a forked process, reads its report, then kills it with SIGKILL, so
+// that nothing of the child's cleanup runs. Gives the report.
+std::string reportThenKill(void (*child)(const std::string&, int), const std::string& folder) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        child(folder, fds[1]);
+        _exit(1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (pid < 0) {
+        ADD_FAILURE() << "no fork";
+        return {};
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return report;
+}
+
 // The child plays to the middle of the first level with quest tiles counted, writes the board it
 // sees once the board has settled and waits to be killed.
 [[noreturn]] void playToMiddleOfAQuestLevel(const std::string& folder, int out) {
@@ -164,41 +216,13 @@ struct Launch {
                 break;
             }
         }
-        const ssize_t written = write(out, snapshot.data(), snapshot.size());
-        close(out);
-        if (written != static_cast<ssize_t>(snapshot.size())) {
-            _exit(1);
-        }
-        for (;;) {
-            pause();
-        }
+        reportAndWait(out, snapshot);
     }
 }
 
 TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("mahjong-e2e-" + std::to_string(getpid())))
-            .string();
-    std::filesystem::create_directories(folder);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        playToMiddleOfAQuestLevel(folder, fds[1]);
-    }
-    close(fds[1]);
-    std::string before;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
-        before.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string folder = freshFolder("mahjong-e2e-");
+    const std::string before = reportThenKill(playToMiddleOfAQuestLevel, folder);
     ASSERT_EQ(before.rfind("level ", 0), 0u) << before;
 
     std::string after;
@@ -264,43 +288,14 @@ std::string starsState() {
             }
             state = starsState();
         }
-        const ssize_t written = write(out, state.data(), state.size());
-        close(out);
-        if (written != static_cast<ssize_t>(state.size())) {
-            _exit(1);
-        }
-        for (;;) {
-            pause();
-        }
+        reportAndWait(out, state);
     }
 }
 
 TEST(MainRoad, AFlyOfARegisteredKindKilledInTheAirIsPaidOnceAtTheNextLaunch) {
     FlyCredit::registerKind(kStarsPendingKey, creditStars);
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("mahjong-fly-" + std::to_string(getpid())))
-            .string();
-    std::filesystem::create_directories(folder);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        flyStarsAndWait(folder, fds[1]);
-    }
-    close(fds[1]);
-    std::string inTheAir;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
-        inTheAir.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_EQ(inTheAir, "stars 4 pending 6");
+    const std::string folder = freshFolder("mahjong-fly-");
+    EXPECT_EQ(reportThenKill(flyStarsAndWait, folder), "stars 4 pending 6");
 
     std::vector<std::string> launches;
     for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,7 @@
 #include "foundation/ItemManager.h"
 
+#include "engine/Diagnostics.h"
+
 // [SECTION] Kind rules: unlock levels, default counts, where addItem and addItemCount send an
 // amount [SECTION] Inventory: counts, timers, unlocks, prices [SECTION] Reward icons: layouts and
 // amount texts, glow and platform frames [SECTION] Item fly and its curve
@@ -10,10 +12,6 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/dice/dreamdash/LayerDreamDash.h"
-#include "events/dice/journey/LayerAsiaJourney.h"
-#include "events/dice/monopoly/LayerMonopoly.h"
-#include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
@@ -40,11 +38,8 @@ enum class Route : std::uint8_t {
     TimerMinutes, ///< the kind's own unlimited-use timer, amount x 60 s
     Coins,
     LivesMinutes, ///< unlimited lives, amount x 60 s
-    MonopolyDice,
-    DreamDashDice,
-    JackpotDrops,
-    JourneyDice,
-    AllPercents, ///< each of the four percent kinds 33 to 36
+    Feature,      ///< the credit function its feature registered (an event's dice or drops)
+    AllPercents,  ///< each of the four percent kinds 33 to 36
 };
 
 // What a change of a stored count announces.
@@ -86,13 +81,13 @@ constexpr std::array<KindRule, kGameItemCount> kRules{{
     {0, 0, R::Coins, R::Coins},                                       // 14 coins
     {0, 3, R::Count, R::Count},                                       // 15 lives refill
     {0, 3, R::LivesMinutes, R::LivesMinutes},                         // 16 unlimited lives
-    {0, 3, R::MonopolyDice, R::MonopolyDice},                         // 17
+    {0, 3, R::Feature, R::Feature},                                   // 17
     kTimer,                                                           // 18 level-coin boost
     kCounted,                                                         // 19
     kCounted,                                                         // 20
-    {0, 3, R::Nothing, R::DreamDashDice},                             // 21
+    {0, 3, R::Nothing, R::Feature},                                   // 21
     {0, 3, R::Nothing, R::Nothing},                                   // 22 shown only
-    {0, 3, R::Nothing, R::JackpotDrops},                              // 23
+    {0, 3, R::Nothing, R::Feature},                                   // 23
     kCounted,                                                         // 24
     kCounted,                                                         // 25
     kCounted,                                                         // 26
@@ -108,7 +103,7 @@ constexpr std::array<KindRule, kGameItemCount> kRules{{
     {0, 0, R::Nothing, R::Count, CountNotice::StarChestOnly},         // 36
     {0, 0, R::Nothing, R::AllPercents},                               // 37
     kCounted,                                                         // 38
-    {0, 3, R::Nothing, R::JourneyDice},                               // 39
+    {0, 3, R::Nothing, R::Feature},                                   // 39
     kCounted,                                                         // 40
     kCounted,                                                         // 41
     {31, 3, R::Nothing, R::Count},                                    // 42 flashlight
@@ -173,6 +168,22 @@ void addToCount(GameItem kind, int amount) {
     }
 }
 
+// The kinds their features keep, registered from the game's wiring.
+std::array<ItemManager::FeatureItem, kGameItemCount>& featureItems() {
+    static std::array<ItemManager::FeatureItem, kGameItemCount> items{};
+    return items;
+}
+
+void creditFeatureItem(GameItem kind, int amount) {
+    if (void (*add)(int) = featureItems()[static_cast<std::size_t>(kind)].add) {
+        add(amount);
+        return;
+    }
+    engine::Diagnostics::report("item", "kind " + std::to_string(static_cast<int>(kind)),
+                                "no feature registered its credit; " + std::to_string(amount) +
+                                    " not credited");
+}
+
 void route(Route r, GameItem kind, int amount) {
     switch (r) {
     case Route::Nothing:
@@ -189,17 +200,8 @@ void route(Route r, GameItem kind, int amount) {
     case Route::LivesMinutes:
         LayerLives::addUnlimitedTime(minutesToSeconds(amount));
         return;
-    case Route::MonopolyDice:
-        LayerMonopoly::addDice(amount);
-        return;
-    case Route::DreamDashDice:
-        LayerDreamDash::addDice(amount);
-        return;
-    case Route::JackpotDrops:
-        SceneJackpot::addFreeDrops(amount);
-        return;
-    case Route::JourneyDice:
-        LayerAsiaJourney::addDice(amount);
+    case Route::Feature:
+        creditFeatureItem(kind, amount);
         return;
     case Route::AllPercents:
         for (GameItem percent :
@@ -252,6 +254,12 @@ template <std::size_t N> int bandOf(const std::array<int, N>& starts, int level)
 
 // [SECTION] Inventory
 
+void ItemManager::registerFeatureItem(GameItem kind, const FeatureItem& item) {
+    if (isKnownKind(kind)) {
+        featureItems()[static_cast<std::size_t>(kind)] = item;
+    }
+}
+
 void ItemManager::addItem(GameItem kind, int amount) {
     if (!isKnownKind(kind)) {
         return;
@@ -289,8 +297,8 @@ int ItemManager::getItemCount(GameItem kind) {
     if (kind == GameItem::Coins) {
         return ItemCoins::getCoins();
     }
-    if (kind == GameItem::MonopolyDice) {
-        return LayerMonopoly::getDiceCount();
+    if (int (*count)() = featureItems()[static_cast<std::size_t>(kind)].count) {
+        return count();
     }
     return getStoredInt(countKey(kind), ruleOf(kind).defaultCount);
 }
@@ -402,8 +410,6 @@ constexpr int kGlowRaysEntry = 5;
 constexpr int kPlatformEntry = 7;
 constexpr int kCoinCellFirstEntry = 40;
 constexpr int kCoinCellSecondEntry = 41;
-constexpr int kJourneyDieEntry = 55;
-constexpr const char* kSuperDieFrame = "lead/palette/alias/flow_image.png";
 constexpr float kRaysTurnSeconds = 10.0f;
 constexpr int kFrameLoopLastFrame = 120;
 
@@ -562,10 +568,8 @@ std::shared_ptr<engine::Node> ItemManager::createItemIcon(GameItem kind, int amo
         setVisibleChild(icon.get(), kCoinCellFirstEntry, first);
         setVisibleChild(icon.get(), kCoinCellSecondEntry, !first);
     }
-    if (kind == GameItem::JourneyDice && LayerAsiaJourney::getSuperDiceSecondsLeft() > 0) {
-        if (auto* die = icon->getChildByName<engine::Sprite>(getEncString(kJourneyDieEntry))) {
-            die->setSpriteFrame(kSuperDieFrame);
-        }
+    if (auto dress = featureItems()[static_cast<std::size_t>(kind)].dressIcon) {
+        dress(icon.get());
     }
     const AmountLabels labels = labelsOf(icon.get());
     offsetLabels(labels, yOffset);

@@ -73,6 +73,16 @@ public:
     /// Where a flown item's amount waits until it has landed: this prefix and the kind.
     static constexpr const char* kPendingKeyPrefix = "pending_item_count";
 
+    /// A kind its feature keeps (an event's dice or drops): the feature's credit function, its
+    /// count (null: the stored count) and a touch to the kind's icon (null: none).
+    struct FeatureItem {
+        void (*add)(int amount) = nullptr;
+        int (*count)() = nullptr;
+        void (*dressIcon)(engine::Node* icon) = nullptr;
+    };
+    /// Registered by the feature from the game's wiring (replacing an earlier one).
+    static void registerFeatureItem(GameItem kind, const FeatureItem& item);
+
     // --- inventory (every call reads and writes the store; kinds outside 0..43 do nothing) ---
     static void addItem(GameItem kind, int amount);
     static void addItemCount(GameItem kind, int amount);

@@ -2,9 +2,13 @@
 
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/ItemManager.h"
 
 void registerMonopolyFeature() {
     ActivityManager::registerHooks(kActivityMonopoly, {.endTime = &LayerMonopoly::endTime,
                                                        .getLeftTime = &LayerMonopoly::getLeftTime,
                                                        .reset = &LayerMonopoly::reset});
+    ItemManager::registerFeatureItem(
+        GameItem::MonopolyDice,
+        {.add = &LayerMonopoly::addDice, .count = &LayerMonopoly::getDiceCount});
 }

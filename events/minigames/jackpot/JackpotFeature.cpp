@@ -2,8 +2,11 @@
 
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/ItemManager.h"
 
 void registerJackpotFeature() {
     ActivityManager::registerHooks(kActivityJackpot, {.endTime = &SceneJackpot::endTime,
                                                       .getLeftTime = &SceneJackpot::getLeftTime});
+    ItemManager::registerFeatureItem(GameItem::JackpotFreeDrops,
+                                     {.add = &SceneJackpot::addFreeDrops});
 }

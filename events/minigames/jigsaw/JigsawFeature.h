@@ -1,6 +1,6 @@
 #pragma once
 
-// The jigsaw's rows in the registries of the lower code (the scheduler's hooks; later its
-// level-win panel and the goods it flies), called once from the game's wiring.
+// The jigsaw's rows in the registries of the lower code (the scheduler's hooks, the
+// level-win column, the goods it flies or keeps), called once from the game's wiring.
 
 void registerJigsawFeature();

@@ -30,7 +30,7 @@
 #include <utility>
 
 #ifndef MAHJONG_BUILT_ASSETS
-#define MAHJONG_BUILT_ASSETS "assets"
+#define MAHJONG_BUILT_ASSETS "game-assets"
 #endif
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Timeline.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerGuide.h"
@@ -553,6 +554,29 @@ void LayerMergeBoard::collectBuildReadyItems() {
         if (NodeMergeCell::bubbleSecondsLeft(i % kMergeColumns, i / kMergeColumns) < 1) {
             ItemMergeBuildIcon::addReadyItem(parsed->items[i].type, parsed->items[i].level);
         }
+    }
+}
+
+std::shared_ptr<engine::Node> LayerMergeBoard::takeRotateLight() {
+    if (spareLights_.empty()) {
+        return loadMergeLoopLayout(kRotateLightEntry, kRotateLightLastFrame);
+    }
+    std::shared_ptr<engine::Node> light = std::move(spareLights_.back());
+    spareLights_.pop_back();
+    if (!lightTimeline_) {
+        lightTimeline_ = engine::loadTimeline(getEncString(kRotateLightEntry));
+    }
+    if (lightTimeline_) {
+        auto timeline = std::static_pointer_cast<engine::Timeline>(lightTimeline_->clone());
+        light->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, kRotateLightLastFrame, true);
+    }
+    return light;
+}
+
+void LayerMergeBoard::giveBackRotateLight(std::shared_ptr<engine::Node> light) {
+    if (light) {
+        spareLights_.push_back(std::move(light));
     }
 }
 

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Timeline;
+}
+
 class ItemButtonStorage;
 class ItemMergeInfoBar;
 class SceneMerge;
@@ -77,6 +81,10 @@ public:
     /// Offers the stored board's unbubbled items to the build icon's ready list.
     static void collectBuildReadyItems();
     void showMergeGuide();
+    /// A rotating light for a cell: a spare one when a cell gave one back, else a new one.
+    std::shared_ptr<engine::Node> takeRotateLight();
+    /// Keeps a light a cell no longer shows (removed from its cell) for the next cell.
+    void giveBackRotateLight(std::shared_ptr<engine::Node> light);
 
     /// Cell lists by column.
     std::array<std::array<std::shared_ptr<NodeMergeCell>, kMergeRows>, kMergeColumns> cells;
@@ -92,6 +100,11 @@ public:
     ItemButtonStorage* storageButton = nullptr;
 
 private:
+    // Spare lights and their timeline: loading a layout reads and parses its file, and items of
+    // chains 7 and 8 move between cells with every swap and spawn.
+    std::vector<std::shared_ptr<engine::Node>> spareLights_;
+    std::shared_ptr<engine::Timeline> lightTimeline_;
+
     bool hasSelection() const { return selectedColumn >= 0.0f && selectedRow >= 0.0f; }
     void select(const NodeMergeCell* cell);
     void dropSelectionOn(const NodeMergeCell* cell);

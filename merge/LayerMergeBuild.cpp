@@ -1,5 +1,7 @@
 #include "merge/LayerMergeBuild.h"
 
+#include "merge/MergeConfigCache.h"
+
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
@@ -27,16 +29,30 @@ constexpr int kFirstNeededLevel = 5;
 } // namespace
 
 int LayerMergeBuild::buildIndex() {
-    return std::clamp(getStoredInt("merge_build_index", 0), 0, kBuildCount - 1);
+    static const std::string kIndexKey = "merge_build_index";
+    return std::clamp(getStoredInt(kIndexKey, 0), 0, kBuildCount - 1);
 }
 
 int LayerMergeBuild::spawnTypeCount() {
     return kChainsInPlay[buildIndex()];
 }
 
+namespace {
+
+MergeConfigCache& finishedFlags(int n) {
+    static std::array<MergeConfigCache, LayerMergeBuild::kBuildCount> caches{
+        MergeConfigCache{"merge_build_finished0", LayerMergeBuild::kMaxItems},
+        MergeConfigCache{"merge_build_finished1", LayerMergeBuild::kMaxItems},
+        MergeConfigCache{"merge_build_finished2", LayerMergeBuild::kMaxItems},
+        MergeConfigCache{"merge_build_finished3", LayerMergeBuild::kMaxItems},
+        MergeConfigCache{"merge_build_finished4", LayerMergeBuild::kMaxItems}};
+    return caches[static_cast<std::size_t>(std::clamp(n, 0, LayerMergeBuild::kBuildCount - 1))];
+}
+
+} // namespace
+
 std::vector<bool> LayerMergeBuild::loadFinished(int n) {
-    const std::vector<int> tokens =
-        loadConfigs("merge_build_finished" + std::to_string(n), kMaxItems);
+    const std::vector<int>& tokens = finishedFlags(n).values();
     std::vector<bool> finished(kMaxItems, false);
     for (int i = 0; i < kMaxItems; ++i) {
         finished[i] = tokens[i] == 1;
@@ -52,7 +68,7 @@ bool LayerMergeBuild::isNeededByBuild(int type, int level) {
     const auto& items = buildItems[index];
     for (int i = 0; i < counts[index]; ++i) {
         if (items[i][0] == type && items[i][1] == level) {
-            return !loadFinished(index)[i];
+            return finishedFlags(index).values()[static_cast<std::size_t>(i)] != 1;
         }
     }
     return false;

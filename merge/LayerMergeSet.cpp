@@ -1,11 +1,15 @@
 #include "merge/LayerMergeSet.h"
 
+#include "merge/MergeConfigCache.h"
+
 #include "engine/NotificationCenter.h"
-#include "foundation/PlatformServices.h"
 
 namespace {
 
-constexpr const char* kUnlockKey = "merge_item_unlock";
+MergeConfigCache& unlocks() {
+    static MergeConfigCache cache("merge_item_unlock", LayerMergeSet::kFlagCount);
+    return cache;
+}
 
 int flagIndex(int type, int level) {
     const int index = type * 17 + level;
@@ -16,7 +20,7 @@ int flagIndex(int type, int level) {
 
 bool LayerMergeSet::isItemUnlocked(int type, int level) {
     const int index = flagIndex(type, level);
-    return index >= 0 && loadConfigs(kUnlockKey, kFlagCount)[index] == 1;
+    return index >= 0 && unlocks().values()[index] == 1;
 }
 
 void LayerMergeSet::setUnlocked(int type, int level, bool flag) {
@@ -24,12 +28,12 @@ void LayerMergeSet::setUnlocked(int type, int level, bool flag) {
     if (index < 0) {
         return;
     }
-    std::vector<int> flags = loadConfigs(kUnlockKey, kFlagCount);
+    std::vector<int> flags = unlocks().values();
     if ((flags[index] == 1) == flag) {
         return;
     }
     flags[index] = flag ? 1 : 0;
     flags.resize(kFlagCount);
-    saveConfigs(kUnlockKey, flags);
+    unlocks().store(flags);
     engine::NotificationCenter::getInstance().post("merge_chest_count_change");
 }

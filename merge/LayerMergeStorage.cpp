@@ -7,6 +7,7 @@
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
+#include <string>
 
 std::vector<int> LayerMergeStorage::types;
 std::vector<int> LayerMergeStorage::levels;
@@ -16,7 +17,8 @@ constexpr const char* kStorageKey = "merge_storage";
 } // namespace
 
 int LayerMergeStorage::slotCount() {
-    return std::clamp(getStoredInt("merge_storage_count", kMinSlots), kMinSlots, kMaxSlots);
+    static const std::string kCountKey = "merge_storage_count";
+    return std::clamp(getStoredInt(kCountKey, kMinSlots), kMinSlots, kMaxSlots);
 }
 
 void LayerMergeStorage::loadStorage() {

@@ -3,6 +3,7 @@
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -210,13 +211,18 @@ std::vector<MergeBubble> parseMergeBubbles(const std::string& text) {
 // -----------------------------------------------------------------------------
 
 std::string formatMergeBoard(std::span<const MergeItem, kMergeCellCount> items) {
+    // Written after every change of the board: digits without a string per number.
     std::string text;
-    text.reserve(4 * kMergeCellCount);
+    text.reserve(6 * kMergeCellCount);
+    auto put = [&text](int value) {
+        char digits[12];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, written.ptr);
+        text += '*';
+    };
     for (const MergeItem& item : items) {
-        text += std::to_string(item.type);
-        text += '*';
-        text += std::to_string(item.level);
-        text += '*';
+        put(item.type);
+        put(item.level);
     }
     return text;
 }
@@ -266,20 +272,33 @@ std::optional<ParsedMergeBoard> parseMergeBoard(const std::string& text) {
 
 std::vector<int> mergeHintPairs(std::span<const MergeCellRecord, kMergeCellCount> cells) {
     auto hintable = [](const MergeCellRecord& c) {
-        return c.type != kMergeEmpty && c.type != kMergeStone && !c.bubble;
+        return c.type > kMergeEmpty && c.type < kMergeStone && !c.bubble && c.level >= 0 &&
+               c.level < kMergeLevelCount;
     };
+    // The first two cells of every item, so each cell finds its partner at once.
+    constexpr int kNone = -1;
+    std::array<std::array<int, 2>, kMergeTypeCount * kMergeLevelCount> firstTwo;
+    firstTwo.fill({kNone, kNone});
+    for (int i = 0; i < kMergeCellCount; ++i) {
+        if (hintable(cells[i])) {
+            auto& slots = firstTwo[cells[i].type * kMergeLevelCount + cells[i].level];
+            if (slots[0] == kNone) {
+                slots[0] = i;
+            } else if (slots[1] == kNone) {
+                slots[1] = i;
+            }
+        }
+    }
     std::vector<int> pairs;
     for (int a = 0; a < kMergeCellCount; ++a) {
         if (!hintable(cells[a])) {
             continue;
         }
-        for (int b = 0; b < kMergeCellCount; ++b) {
-            if (b != a && hintable(cells[b]) && cells[b].type == cells[a].type &&
-                cells[b].level == cells[a].level) {
-                pairs.push_back(a);
-                pairs.push_back(b);
-                break;
-            }
+        const auto& slots = firstTwo[cells[a].type * kMergeLevelCount + cells[a].level];
+        const int b = slots[0] != a ? slots[0] : slots[1];
+        if (b != kNone) {
+            pairs.push_back(a);
+            pairs.push_back(b);
         }
     }
     return pairs;

@@ -20,8 +20,6 @@ namespace {
 
 constexpr float kItemScale = 0.59f;
 constexpr float kTouchHalfSide = 40.0f;
-constexpr int kRotateLightEntry = 3146;
-constexpr int kRotateLightLastFrame = 80;
 constexpr int kPreviewNameEntry = 3148;
 constexpr int kPreviewLayoutEntry = 3149;
 constexpr int kPreviewLastFrame = 100;
@@ -110,7 +108,8 @@ void NodeMergeCell::refreshView() {
         itemSprite->setSpriteFrame(itemSpritePath(type, level));
     }
     if (hasBubble && bubbleSecondsLeft(columnIndex(), rowIndex()) == 0) {
-        // The bubble ran out: its item is lost.
+        // The bubble ran out: its item is lost. The board is stored at once, or the item would
+        // come back without its bubble when the board next opens.
         popBubble();
         clearItem();
         if (board && board->selectedColumn == column && board->selectedRow == row) {
@@ -118,34 +117,54 @@ void NodeMergeCell::refreshView() {
             board->selectedRow = -1.0f;
             board->refreshView();
         }
+        if (board) {
+            board->saveBoard();
+        }
     }
     refreshRotateLight();
     refreshBuildBadge();
 }
 
+void NodeMergeCell::toggleChild(bool wanted, engine::Node*& slot, const char* name,
+                                const std::function<std::shared_ptr<engine::Node>()>& make) {
+    if (wanted && !slot) {
+        auto child = make();
+        slot = child.get();
+        addChild(child, 0, name);
+    } else if (!wanted && slot) {
+        slot->removeFromParent();
+        slot = nullptr;
+    }
+}
+
 void NodeMergeCell::refreshRotateLight() {
     const bool lit = type == 7 || type == 8;
-    if (lit && !rotateLight) {
-        auto light = loadMergeLoopLayout(kRotateLightEntry, kRotateLightLastFrame);
+    if (lit == (rotateLight != nullptr)) {
+        return;
+    }
+    if (lit) {
+        std::shared_ptr<engine::Node> light =
+            board ? board->takeRotateLight()
+                  : loadMergeLoopLayout(kRotateLightEntry, kRotateLightLastFrame);
         rotateLight = light.get();
         addChild(light, 0, kRotateLightName);
-    } else if (!lit && rotateLight) {
-        rotateLight->removeFromParent();
-        rotateLight = nullptr;
+        return;
+    }
+    std::shared_ptr<engine::Node> light = rotateLight->self();
+    rotateLight->removeFromParent();
+    rotateLight = nullptr;
+    if (board) {
+        board->giveBackRotateLight(std::move(light));
     }
 }
 
 void NodeMergeCell::refreshBuildBadge() {
-    const bool needed = LayerMergeBuild::isNeededByBuild(type, level);
-    if (needed && !buildBadge) {
-        auto badge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame);
+    toggleChild(LayerMergeBuild::isNeededByBuild(type, level), buildBadge, kBadgeName, [] {
+        std::shared_ptr<engine::Node> badge =
+            engine::Sprite::createWithSpriteFrameName(kBadgeFrame);
         badge->setPosition(kBadgeOffset);
-        buildBadge = badge.get();
-        addChild(badge, 0, kBadgeName);
-    } else if (!needed && buildBadge) {
-        buildBadge->removeFromParent();
-        buildBadge = nullptr;
-    }
+        return badge;
+    });
 }
 
 bool NodeMergeCell::mergeUp() {

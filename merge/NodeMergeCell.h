@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Touch;
 }
 
 class LayerMergeBoard;
+
+/// The rotating light of chains 7 and 8: a layout of the string table and its last looped frame.
+constexpr int kRotateLightEntry = 3146;
+constexpr int kRotateLightLastFrame = 80;
 
 /// A layout of the string table's entry with its timeline looping frames 0..lastFrame; an empty
 /// node when the file is missing (the engine records it).
@@ -87,6 +92,9 @@ private:
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
+    /// Adds the child that make builds when wanted and missing; removes it when not wanted.
+    void toggleChild(bool wanted, engine::Node*& slot, const char* name,
+                     const std::function<std::shared_ptr<engine::Node>()>& make);
     void refreshRotateLight();
     void refreshBuildBadge();
 };

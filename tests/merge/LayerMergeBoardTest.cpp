@@ -8,6 +8,7 @@
 #include "merge/LayerMergeStorage.h"
 #include "merge/MergeRules.h"
 #include "merge/NodeMergeCell.h"
+#include "scenes/LayerGuide.h"
 
 #include "engine/Diagnostics.h"
 #include "engine/Node.h"
@@ -105,6 +106,8 @@ TEST_F(MergeBoardTest, MergeThrowsABubbleCopyThatExpires) {
     EXPECT_FALSE(copy->hasBubble);
     EXPECT_EQ(board->selectedColumn, -1.0f);
     EXPECT_EQ(harness.storedString("merge_bubbles"), "");
+    EXPECT_EQ(storedAt(copy->columnIndex(), copy->rowIndex()).type, kMergeEmpty)
+        << "stored at once, so a reopened board cannot hand the item back unbubbled";
 }
 
 TEST_F(MergeBoardTest, SwapCarriesTheBubbleWithItsTime) {
@@ -356,6 +359,43 @@ TEST_F(MergeBoardTest, IdleBoardShakesAMergeablePair) {
     EXPECT_EQ(board->shakesLeft, 4);
     EXPECT_GT(cell(0, 4)->getScale(), 1.0f) << "both cells of the pair shake";
     EXPECT_GT(cell(3, 5)->getScale(), 1.0f);
+}
+
+TEST_F(MergeBoardTest, CellsShowTheLightAndTheBuildBadge) {
+    MergeBoardItems items{};
+    items[mergeCellIndex(0, 0)] = {7, 3};
+    items[mergeCellIndex(1, 0)] = {1, 5};
+    items[mergeCellIndex(2, 0)] = {1, 4};
+    storeBoard(items);
+    open();
+    EXPECT_NE(cell(0, 0)->getChildByName("nodeRotateLight"), nullptr);
+    EXPECT_EQ(cell(1, 0)->getChildByName("nodeRotateLight"), nullptr);
+    EXPECT_NE(cell(1, 0)->getChildByName("buildCheck"), nullptr) << "the first build needs it";
+    EXPECT_EQ(cell(2, 0)->getChildByName("buildCheck"), nullptr);
+
+    // Placed in the build, it is needed no more; a swap moves the light with its chain.
+    harness.store().setString("merge_build_finished0", "1");
+    dragCell(0, 0, at(2, 0));
+    harness.stepSeconds(1.0);
+    EXPECT_EQ(cell(1, 0)->getChildByName("buildCheck"), nullptr);
+    EXPECT_EQ(cell(0, 0)->getChildByName("nodeRotateLight"), nullptr);
+    EXPECT_NE(cell(2, 0)->getChildByName("nodeRotateLight"), nullptr);
+    EXPECT_TRUE(harness.missingResources().empty());
+}
+
+TEST_F(MergeBoardTest, MergeGuidePointsAtTheFirstPair) {
+    storeBoard(MergeBoardItems{});
+    harness.store().setString("merge_plate", "");
+    harness.store().setInt("merge_guide", 2);
+    auto guide = LayerGuide::create();
+    harness.runningScene()->addChild(guide, 1);
+    open();
+    board->showMergeGuide();
+    EXPECT_EQ(harness.storedInt("merge_guide"), 3);
+    EXPECT_EQ(cell(5, 1)->getScale(), 0.9999f);
+    EXPECT_EQ(cell(6, 1)->getScale(), 0.9999f);
+    board->showMergeGuide();
+    EXPECT_EQ(harness.storedInt("merge_guide"), 3) << "shown once";
 }
 
 } // namespace

@@ -54,8 +54,15 @@ std::string mergeItemSpritePath(int type, int level) {
     if (type < 1 || type >= kMergeTypeCount || level < 1) {
         return "thread/experience/null.png";
     }
-    return "thread/experience/" + std::to_string(type) + "_" + mergeItemNames[type] +
-           std::to_string(level) + ".png";
+    // Every cell draws its picture once a second: one string, built in place.
+    std::string path = "thread/experience/";
+    path.reserve(48);
+    path += std::to_string(type);
+    path += '_';
+    path += mergeItemNames[type];
+    path += std::to_string(level);
+    path += ".png";
+    return path;
 }
 
 bool stoneCopies(int stoneLevel, int targetLevel) {

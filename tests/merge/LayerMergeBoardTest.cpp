@@ -12,6 +12,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/Node.h"
+#include "engine/NotificationCenter.h"
 #include "foundation/PlatformServices.h"
 #include "support/GameHarness.h"
 
@@ -74,6 +75,7 @@ TEST_F(MergeBoardTest, MergeThrowsABubbleCopyThatExpires) {
 
     EXPECT_EQ(itemAt(1, 0), (MergeItem{1, 5}));
     EXPECT_EQ(itemAt(0, 0).type, kMergeEmpty);
+    EXPECT_EQ(storedAt(0, 0), (MergeItem{0, 4})) << "an emptied cell keeps its old level";
     EXPECT_EQ(storedAt(1, 0), (MergeItem{1, 5}));
     EXPECT_TRUE(played("qx_beg_grass"));
     EXPECT_TRUE(LayerMergeSet::isItemUnlocked(1, 5));
@@ -396,6 +398,28 @@ TEST_F(MergeBoardTest, MergeGuidePointsAtTheFirstPair) {
     EXPECT_EQ(cell(6, 1)->getScale(), 0.9999f);
     board->showMergeGuide();
     EXPECT_EQ(harness.storedInt("merge_guide"), 3) << "shown once";
+}
+
+TEST_F(MergeBoardTest, SaveAnnouncesTheChangeBeforeStoringTheBoard) {
+    MergeBoardItems items{};
+    items[mergeCellIndex(0, 0)] = {2, 1};
+    storeBoard(items);
+    open();
+    const std::string before = harness.storedString("merge_plate");
+    std::vector<std::string> seen;
+    std::vector<MergeItemData> owned;
+    int target = 0;
+    engine::NotificationCenter::getInstance().addObserver(
+        &target, LayerMergeBoard::kPlateChangedNotice, [&] {
+            seen.push_back(harness.storedString("merge_plate"));
+            owned = LayerMergeBoard::itemDatas;
+        });
+    dragCell(0, 0, at(3, 3));
+    engine::NotificationCenter::getInstance().removeAllObservers(&target);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), before) << "posted before the board is written";
+    EXPECT_EQ(owned.front(), (MergeItemData{2, 1, 1})) << "after the owned list is rebuilt";
+    EXPECT_EQ(storedAt(3, 3), (MergeItem{2, 1}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "merge/LayerMergeBuild.h"
 
 #include "merge/MergeConfigCache.h"
+#include "merge/MergeRules.h"
 
 #include "foundation/PlatformServices.h"
 
@@ -60,8 +61,30 @@ std::vector<bool> LayerMergeBuild::loadFinished(int n) {
     return finished;
 }
 
+namespace {
+
+// The items some build asks for: most items on a board are in none and need no store read, and
+// every cell asks once a second.
+bool wantedByAnyBuild(int type, int level) {
+    static const auto wanted = [] {
+        std::array<bool, kMergeTypeCount * kMergeLevelCount> flags{};
+        for (const auto& row : LayerMergeBuild::buildItems) {
+            for (const auto& item : row) {
+                if (isMergeItem(item[0], item[1])) {
+                    flags[static_cast<std::size_t>(item[0] * kMergeLevelCount + item[1])] = true;
+                }
+            }
+        }
+        return flags;
+    }();
+    return isMergeItem(type, level) &&
+           wanted[static_cast<std::size_t>(type * kMergeLevelCount + level)];
+}
+
+} // namespace
+
 bool LayerMergeBuild::isNeededByBuild(int type, int level) {
-    if (level < kFirstNeededLevel) {
+    if (level < kFirstNeededLevel || !wantedByAnyBuild(type, level)) {
         return false;
     }
     const int index = buildIndex();

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class ItemMergeInfoBar;
+
 class SceneMerge : public engine::Layer {
 public:
     /// Null when its init fails.
@@ -17,4 +19,7 @@ public:
     /// A season runs, more than four chests wait (the stored ones and those the tickets make),
     /// and more than 540 s passed since the merge screen last opened.
     static bool shouldAutoShow();
+
+    /// The bar about the selected cell, or none.
+    ItemMergeInfoBar* infoBar = nullptr;
 };

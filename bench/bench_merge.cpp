@@ -1,0 +1,135 @@
+// The merge board's work on a live board in a running scene with a store on disk: a chest's spawn
+// of 7 items into exactly 7 free cells, a merge drop with its save on a full board (the store
+// write, the notice, the hint pairs, the ready items), and one second of ticks of all 63 cells.
+#include "merge/LayerMergeBoard.h"
+#include "merge/MergeRules.h"
+#include "merge/NodeMergeCell.h"
+
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Node.h"
+#include "foundation/PlatformServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A booted engine with the built assets, an empty running scene and a store in a temporary folder.
+class BenchEngine {
+public:
+    BenchEngine() {
+        folder_ = (std::filesystem::temp_directory_path() / "bench_merge_XXXXXX").string();
+        ok_ = mkdtemp(folder_.data()) != nullptr;
+        if (ok_) {
+            engine::boot({MAHJONG_BUILT_ASSETS, folder_ + "/store.db"});
+            engine::Director::getInstance().runWithScene(engine::Scene::create());
+        }
+    }
+    ~BenchEngine() {
+        if (ok_) {
+            engine::shutdown();
+            std::filesystem::remove_all(folder_);
+        }
+    }
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
+    bool ok() const { return ok_; }
+
+    // Stores the items (and bubbles) and opens a board on them in the running scene.
+    LayerMergeBoard* openBoard(const MergeBoardItems& items, const std::string& bubbles = {}) {
+        engine::KeyValueStore::instance().setString("merge_plate", formatMergeBoard(items));
+        engine::KeyValueStore::instance().setString("merge_bubbles", bubbles);
+        auto board = LayerMergeBoard::create();
+        engine::Director::getInstance().getRunningScene()->addChild(board);
+        return board.get();
+    }
+
+private:
+    std::string folder_;
+    bool ok_ = false;
+};
+
+// Every usable cell holds an item of chains 1..8 at a mix of levels, but the first `free` ones.
+MergeBoardItems fullBoard(int free) {
+    MergeBoardItems items{};
+    for (int i = 0; i < kMergeCellCount; ++i) {
+        if (!isAbsentMergeCell(i) && free-- <= 0) {
+            const int type = 1 + i % 8;
+            items[i] = {type, 1 + (i * 5) % mergeMaxLevel(type)};
+        }
+    }
+    return items;
+}
+
+void spawnItemsSevenFreeCells(benchmark::State& state) {
+    BenchEngine bench;
+    if (!bench.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    LayerMergeBoard* board = bench.openBoard(fullBoard(7));
+    for (auto _ : state) {
+        board->spawnItems(7, 9);
+        state.PauseTiming();
+        for (int column = 0; column < kMergeColumns; ++column) {
+            board->cellAt(column, 0)->setItem(kMergeEmpty, 0);
+        }
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(board->hasEmptyCells(1));
+}
+BENCHMARK(spawnItemsSevenFreeCells)->Unit(benchmark::kMicrosecond);
+
+void mergeDropWithSaveFullBoard(benchmark::State& state) {
+    BenchEngine bench;
+    if (!bench.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    MergeBoardItems items = fullBoard(0);
+    items[mergeCellIndex(0, 0)] = {3, 2};
+    items[mergeCellIndex(1, 0)] = {3, 2};
+    LayerMergeBoard* board = bench.openBoard(items);
+    const engine::Vec2 target = LayerMergeBoard::cellPosition(1, 0);
+    for (auto _ : state) {
+        board->onItemDropped({0, 0}, target);
+        state.PauseTiming();
+        for (int column : {0, 1}) {
+            board->cellAt(column, 0)->stopAllActions();
+            board->cellAt(column, 0)->setItem(3, 2);
+        }
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(board->hintPairs.size());
+}
+BENCHMARK(mergeDropWithSaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+// A full board with a live bubble on five cells: each cell's once-a-second tick.
+void cellTicksOneSecond(benchmark::State& state) {
+    BenchEngine bench;
+    if (!bench.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string bubbles;
+    for (int column = 0; column < 5; ++column) {
+        bubbles += std::to_string(column) + "*2*" + std::to_string(nowSeconds() + 60) + "*";
+    }
+    LayerMergeBoard* board = bench.openBoard(fullBoard(0), bubbles);
+    for (auto _ : state) {
+        for (int i = 0; i < kMergeCellCount; ++i) {
+            board->cellAt(i % kMergeColumns, i / kMergeColumns)->onTick(1.0f);
+        }
+    }
+    benchmark::DoNotOptimize(board->cellAt(0, 2)->hasBubble);
+}
+BENCHMARK(cellTicksOneSecond)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -236,6 +236,13 @@ TEST(LayerVillaPurchaseTest, MarkerPanelStarsRevealAndTheLastPieceOpeningTheMap)
         EXPECT_EQ(ItemVillaProgressBar::bShowVillaGift, v < 4);
         EXPECT_EQ(childrenNamed(home.get(), LayerVilla::kGameVillaViewName), v < 4 ? 1 : 0);
         engine::NotificationCenter::getInstance().removeAllObservers(&observer);
+        // The villa's layout, timelines, skeletons, effects, star frame and sounds all exist.
+        for (const std::string& missing : h.missingResources()) {
+            ADD_FAILURE() << "missing " << missing;
+        }
+        for (const engine::Diagnostic& d : h.diagnostics()) {
+            EXPECT_NE(d.category, "malformed") << d.subject << ": " << d.message;
+        }
     }
 }
 
@@ -467,11 +474,43 @@ TEST(LayerVillaTouchTest, ATipShowsOneAtATimeAndTheIdleReturnsOnItsPeriod) {
     EXPECT_TRUE(villa->isTipShowing());
     h.stepSeconds(2.0);
     EXPECT_FALSE(villa->isTipShowing());
-    // The idle queue plays idle1, idle2, idle1, idle3 and loops idle1.
+    // The idle queue plays idle1, idle2, idle1, idle3 and then loops idle1, and starts again
+    // every 16.83 s.
+    engine::SkeletonNode* pet = villa->getPetSkeleton();
     villa->playPetIdle();
-    EXPECT_EQ(villa->getPetSkeleton()->getCurrentAnimation(), "idle1");
-    EXPECT_EQ(villa->getPetSkeleton()->getQueuedAnimations(),
+    EXPECT_EQ(pet->getCurrentAnimation(), "idle1");
+    EXPECT_EQ(pet->getQueuedAnimations(),
               (std::vector<std::string>{"idle2", "idle1", "idle3", "idle1"}));
+    h.stepSeconds(16.5);
+    EXPECT_EQ(pet->getCurrentAnimation(), "idle1");
+    EXPECT_TRUE(pet->isCurrentLooping());
+    EXPECT_TRUE(pet->getQueuedAnimations().empty());
+    h.stepSeconds(0.5);
+    EXPECT_FALSE(pet->isCurrentLooping());
+    EXPECT_EQ(pet->getQueuedAnimations().size(), 4u);
+}
+
+TEST(LayerVillaTouchTest, TheHandPointsAtTheMarkerOnceTheGuideIsDoneAndTwoPiecesArePaid) {
+    const struct {
+        bool guideDone;
+        int stars;
+        bool shown;
+    } cases[] = {{true, 7, true}, {true, 6, false}, {false, 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        GameHarness h(noScene());
+        openVilla(h, 0, 2, c.stars);
+        setStoredBool("firstClearHouse", c.guideDone);
+        auto villa = liveVilla();
+        ASSERT_TRUE(villa);
+        villa->showNextPieceMarker();
+        EXPECT_EQ(villa->getHand()->isVisible(), c.shown);
+        EXPECT_EQ(villa->getHand()->getCurrentAnimation(), "animation");
+        if (c.shown) {
+            h.tap(villa->getMarkerButton());
+            EXPECT_FALSE(villa->getHand()->isVisible());
+        }
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -62,6 +63,7 @@ constexpr int kPanelClosedFrame = 150;
 constexpr int kPanelCloseStart = 155;
 constexpr int kPanelCloseEnd = 175;
 constexpr int kMarkerLoopEnd = 130;
+constexpr int kMarkerLoopTag = 1296;
 
 constexpr int kStarSprites = 15;
 constexpr int kStarZ = 20;
@@ -70,7 +72,6 @@ constexpr float kStarStartScale = 0.37f;
 constexpr float kStarEndScale = 0.3f;
 constexpr float kStarStagger = 0.12f;
 constexpr float kStarFlySeconds = 0.8f;
-constexpr float kTallScreenRaise = 160.0f;
 // The purchase after the first star sets off: the marker goes at 1 s, the home is touchable
 // again 0.6 s later, and the reveal follows 0.2 s after that.
 constexpr float kMarkerHideAfter = 1.0f;
@@ -240,23 +241,15 @@ bool LayerVilla::init() {
     root_ = root.get();
     findNodes();
     applyPlacedVisibility();
-    if (placed_ >= count_) {
-        if (marker_) {
-            marker_->setVisible(false);
-        }
-        if (panel_) {
-            panel_->setVisible(false);
-        }
-    }
-    if (auto* price = dynamic_cast<engine::Text*>(childByEntry(
-            childByEntry(buyButton_ ? childByEntry(buyButton_, kBuyInnerEntry) : nullptr,
-                         kPriceButtonEntry),
-            kPriceTextEntry))) {
+    engine::Node* priceButton =
+        childByEntry(childByEntry(buyButton_, kBuyInnerEntry), kPriceButtonEntry);
+    if (auto* price = dynamic_cast<engine::Text*>(childByEntry(priceButton, kPriceTextEntry))) {
         price->setString(std::to_string(furnitureStarCost(villa_)));
     }
     playPetIdle();
     schedule([this](float dt) { onTick(dt); }, 1.0f / 60.0f, "villa_tick");
     focusCamera(1);
+    // Also hides the marker and the panel of a complete villa.
     showNextPieceMarker();
     engine::NotificationCenter::getInstance().addObserver(this, "show_villa_view",
                                                           [this] { onShowVillaView(); });
@@ -644,9 +637,7 @@ void LayerVilla::onStarArrived(engine::Vec2 at) {
 // The steps after the first star sets off, timed from its start.
 void LayerVilla::runPurchaseSequence() {
     const int placed = placed_;
-    auto step = [this](std::function<void()> fn) {
-        return engine::CallFunc::create(std::move(fn));
-    };
+    auto step = [](std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); };
     stars_.front()->runAction(engine::Sequence::create(
         engine::DelayTime::create(kMarkerHideAfter), step([this] {
             if (marker_) {
@@ -826,8 +817,10 @@ void LayerVilla::restartMarkerLoop() {
     if (!markerButton_) {
         return;
     }
+    markerButton_->stopActionByTag(kMarkerLoopTag);
     markerTimeline_ = engine::loadTimeline(getEncString(kMarkerTimelineEntry));
     if (markerTimeline_) {
+        markerTimeline_->setTag(kMarkerLoopTag);
         markerButton_->runAction(markerTimeline_);
         markerTimeline_->gotoFrameAndPlay(0, kMarkerLoopEnd, true);
     }

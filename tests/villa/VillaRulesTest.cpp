@@ -118,4 +118,33 @@ TEST(VillaRulesTest, TheStarCurveBendsToEitherSideOfTheWay) {
     EXPECT_NEAR(second.distance(to - d * 0.4f), 0.12f * from.distance(to), 0.01f);
 }
 
+// The reveal rows that differ from their neighbours: late pop-ins, the fades between pop-ins,
+// the longer waits of the first villa and the old nodes that go at once.
+TEST(VillaRulesTest, TheRevealTableSeparatesPopInsFadesAndWaits) {
+    const struct {
+        int villa, placed;
+        bool popIn;
+        float delay, wait;
+    } cases[] = {
+        {0, 11, true, 0.4f, 1.3f},  {0, 13, false, 0.0f, 1.3f}, {0, 15, true, 1.0f, 2.0f},
+        {0, 24, true, 0.4f, 2.0f},  {0, 8, false, 0.0f, 2.0f},  {1, 13, true, 1.0f, 1.3f},
+        {1, 15, false, 0.0f, 1.3f}, {1, 29, true, 0.4f, 1.3f},  {2, 12, false, 0.0f, 1.3f},
+        {2, 27, true, 0.4f, 1.3f},  {3, 20, false, 0.0f, 1.3f}, {4, 7, false, 0.0f, 1.3f},
+        {4, 14, false, 0.0f, 1.3f}, {4, 26, true, 0.4f, 1.3f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.villa) + " / " + std::to_string(c.placed));
+        const PieceReveal reveal = pieceReveal(c.villa, c.placed);
+        EXPECT_EQ(reveal.popIn, c.popIn);
+        EXPECT_FLOAT_EQ(reveal.delay, c.delay);
+        EXPECT_FLOAT_EQ(revealWait(c.villa, c.placed), c.wait);
+    }
+    EXPECT_TRUE(oldNodeHidesAtOnce(2, 1));
+    EXPECT_FALSE(oldNodeHidesAtOnce(3, 1));
+    EXPECT_TRUE(oldNodeHidesAtOnce(4, 0));
+    EXPECT_FALSE(oldNodeHidesAtOnce(0, 2));
+    EXPECT_TRUE(revealAnimatesLinkedPart(1, 13, 1311));
+    EXPECT_FALSE(revealAnimatesLinkedPart(1, 12, 1311));
+}
+
 } // namespace

@@ -302,9 +302,8 @@ BoardCheck checkBoard(std::span<const BoardTile> tiles) {
     const bool freePickup = std::any_of(check.free.begin(), check.free.end(), [&](int t) {
         return tiles[static_cast<std::size_t>(t)].kind != kMahjongFace;
     });
-    const auto faceTiles = std::count_if(tiles.begin(), tiles.end(), [](const BoardTile& t) {
-        return t.kind == kMahjongFace;
-    });
+    const auto faceTiles = std::count_if(tiles.begin(), tiles.end(),
+                                         [](const BoardTile& t) { return t.kind == kMahjongFace; });
     if (n == 0) {
         check.action = AfterChangeAction::kFinish;
     } else if (!check.pairs.empty() || freePickup) {

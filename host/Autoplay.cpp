@@ -325,11 +325,10 @@ void Autoplay::printStalledBoard() {
         const MahjongData& d = tile->getData();
         char line[128];
         const char* state = board->isTileLocked(tile.get(), tiles) ? "locked"
-                            : isCovered(tile.get())                   ? "free, out of reach"
-                                                                      : "free";
+                            : isCovered(tile.get())                ? "free, out of reach"
+                                                                   : "free";
         std::snprintf(line, sizeof line, "  tile kind %d face %d layer %d x %.1f y %.1f %s",
-                      tile->getKind(), tile->getFace(), static_cast<int>(d.layer), d.x, d.y,
-                      state);
+                      tile->getKind(), tile->getFace(), static_cast<int>(d.layer), d.x, d.y, state);
         print_(line);
     }
 }

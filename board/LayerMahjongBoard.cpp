@@ -664,7 +664,7 @@ void LayerMahjongBoard::afterChange(bool showPendingHint) {
     }
     saveBoard();
     if (tiles.empty()) {
-        // Whatever took the last tile, the level ends with the last match still in the air.
+        // Whatever took the last tile, the level ends once no matched pair is still flying.
         if (fliesInAir == 0) {
             finishLevel();
         }

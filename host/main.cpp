@@ -101,7 +101,7 @@ bool prepareStart(const Options& o) {
         }
         LevelDataManager::setLevel(o.firstLevel);
     }
-    if (o.boosters) {
+    if (o.boosters && o.autoplayLevels > 0) {
         for (GameItem kind : {GameItem::Lightning, GameItem::HintTiles, GameItem::RocketTiles,
                               GameItem::BucketTiles}) {
             ItemManager::addItemCount(kind, o.autoplayLevels);

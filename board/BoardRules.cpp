@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <string_view>
+#include <tuple>
 
 // [SECTION] records
 // [SECTION] matching
@@ -298,16 +299,23 @@ BoardCheck checkBoard(std::span<const BoardTile> tiles) {
     check.free = freeOf(check.locked);
     check.pairs = pairsOf(tiles, check.free);
     const std::size_t n = tiles.size();
+    const bool freePickup = std::any_of(check.free.begin(), check.free.end(), [&](int t) {
+        return tiles[static_cast<std::size_t>(t)].kind != kMahjongFace;
+    });
+    const auto faceTiles = std::count_if(tiles.begin(), tiles.end(),
+                                         [](const BoardTile& t) { return t.kind == kMahjongFace; });
     if (n == 0) {
         check.action = AfterChangeAction::kFinish;
-    } else if (!check.pairs.empty()) {
+    } else if (!check.pairs.empty() || freePickup) {
+        // A free pickup is a move: shuffling under it would never let the player tap it.
         check.action = AfterChangeAction::kPlay;
-    } else if (check.free.size() == 1 && n >= 2) {
-        check.action = AfterChangeAction::kAutoRemove;
-    } else if (n > 1) {
-        check.action = AfterChangeAction::kShuffle;
-    } else {
+    } else if (faceTiles == 1) {
+        // Every free tile is a face tile, so the only one is free; no deal can pair it.
         check.action = AfterChangeAction::kRemoveLast;
+    } else if (check.free.size() == 1) {
+        check.action = AfterChangeAction::kAutoRemove;
+    } else {
+        check.action = AfterChangeAction::kShuffle;
     }
     return check;
 }
@@ -673,6 +681,22 @@ bool parseRecord(const std::vector<std::string>& pieces, std::size_t at, SavedTi
     return true;
 }
 
+// Two tiles on one place can never both be freed: such a board cannot be won.
+bool hasSharedPlace(const std::vector<SavedTile>& tiles) {
+    std::vector<BoardTile> places;
+    places.reserve(tiles.size());
+    for (const SavedTile& tile : tiles) {
+        places.push_back(boardTileOf(tile.data));
+    }
+    const auto key = [](const BoardTile& t) { return std::tie(t.layer, t.x2, t.y2); };
+    std::sort(places.begin(), places.end(),
+              [&](const BoardTile& a, const BoardTile& b) { return key(a) < key(b); });
+    return std::adjacent_find(places.begin(), places.end(),
+                              [&](const BoardTile& a, const BoardTile& b) {
+                                  return key(a) == key(b);
+                              }) != places.end();
+}
+
 } // namespace
 
 std::string saveBoardText(int level, int coins, int questCount, std::span<const BoardTile> tiles) {
@@ -712,6 +736,9 @@ LoadedBoard parseSavedBoard(const std::string& text, int currentLevel) {
         if (!parseRecord(pieces, kSaveHeaderPieces + kSavePiecesPerTile * k, tiles[k])) {
             return board;
         }
+    }
+    if (hasSharedPlace(tiles)) {
+        return board;
     }
     board.valid = true;
     board.tiles = std::move(tiles);

@@ -85,13 +85,15 @@ int countFreeTiles(std::span<const BoardTile> tiles);
 // --- the step after every change of the board ---------------------------------------------------
 
 enum class AfterChangeAction {
-    /// A free pair exists: nothing to do.
+    /// A free pair or a free pickup exists: the player has a move.
     kPlay,
     /// Exactly one free tile and at least two tiles: remove a pair automatically.
     kAutoRemove,
-    /// More than one tile and no free pair: shuffle (unless the touch guard is held).
+    /// More than one tile, no free pair and no free pickup: shuffle (unless the touch guard is
+    /// held).
     kShuffle,
-    /// One tile left alone: remove it and finish the level.
+    /// The board's only face tile, which nothing can match, is free with no free pickup: it
+    /// leaves alone (the level ends when it was the last tile).
     kRemoveLast,
     /// No tile left: the level ends (once).
     kFinish,
@@ -264,5 +266,5 @@ struct LoadedBoard {
 };
 /// Reads a saved board's text; records of a face outside 0..41, a kind that is no tile kind, a
 /// layer outside 0..63, a coordinate beyond the layout limit or a piece that is not a whole
-/// number make it invalid (tiles then empty).
+/// number, or two records on one place (layer and position), make it invalid (tiles then empty).
 LoadedBoard parseSavedBoard(const std::string& text, int currentLevel);

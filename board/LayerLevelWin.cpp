@@ -297,15 +297,17 @@ void LayerLevelWin::refreshView() {
     const long long total = static_cast<long long>(levelCoins_) + LayerLevelHud::coinsCount;
     const bool boost = ItemManager::getUnlimitedSecondsLeft(GameItem::CoinBoost) >= 1;
     // The level's coins are credited here with the rest of the level's results, not when the
-    // reward shows: leaving the popup before its animation must not lose them.
+    // reward shows, and the boost's second credit is held with them: leaving the popup before
+    // its animation, or a killed process, must not lose either.
     engine::KeyValueStore::instance().batch([&] {
         setStoredInt("level_play_times", 0);
         LayerVilla::setStars(LayerVilla::getStars() + kVillaStarsPerWin);
         ItemCoins::addCoins(levelCoins_);
+        if (boost) {
+            boost_ = PendingReward::hold(this, GameItem::Coins,
+                                         total > INT_MAX ? INT_MAX : static_cast<int>(total));
+        }
     });
-    if (boost) {
-        boostOwed_ = total > INT_MAX ? INT_MAX : static_cast<int>(total);
-    }
     playSound("qx_deb_city");
 
     runAction(engine::Sequence::create(
@@ -329,7 +331,7 @@ void LayerLevelWin::showReward() {
     setText(matchCoinsText_, std::to_string(matchCoins));
     setText(levelCoinsText_, std::to_string(levelCoins_));
     setText(totalText_, std::to_string(static_cast<long long>(matchCoins) + levelCoins_));
-    if (boostOwed_ > 0) {
+    if (boost_.isHeld()) {
         playCoinBoost();
     }
 }
@@ -345,30 +347,16 @@ void LayerLevelWin::playCoinBoost() {
             timeline->gotoFrameAndPlay(0, kBoostBadgeEnd, false);
         }
     }
-    auto fly = [this, at] {
-        const int owed = boostOwed_;
-        boostOwed_ = 0;
-        ItemCoins::flyCoins(getParent(), at, ItemCoins::endPos, owed);
-    };
+    auto fly = [this, at] { boost_.flyTo(getParent(), at, ItemCoins::endPos, 1.0f); };
     if (!totalText_) {
         fly();
         return;
     }
-    const long long doubled = 2LL * boostOwed_;
+    const long long doubled = 2LL * boost_.getAmount();
     totalText_->runAction(engine::Sequence::create(
         engine::ScaleTo::create(kBoostPulseSeconds, kBoostPulseScale),
         engine::CallFunc::create([this, doubled] { setText(totalText_, std::to_string(doubled)); }),
         engine::ScaleTo::create(kBoostPulseSeconds, 1.0f), engine::CallFunc::create(fly)));
-}
-
-void LayerLevelWin::onCleanup() {
-    // The scene went before the boost's coins could fly: credit them at once.
-    if (boostOwed_ > 0) {
-        const int owed = boostOwed_;
-        boostOwed_ = 0;
-        ItemCoins::addCoins(owed);
-    }
-    PopupBase::onCleanup();
 }
 
 // [SECTION] buttons ----------------------------------------------------------------------------

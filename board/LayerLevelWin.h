@@ -7,6 +7,7 @@
 #include "engine/Geometry.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/PopupBase.h"
+#include "scenes/PendingReward.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +49,6 @@ public:
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
     /// The column of the running events' panels, in the order of the event types.
     void showEventTokens(int stars);
-    void onCleanup() override;
 
     int getLevelCoins() const { return levelCoins_; }
     bool isRewardPaid() const { return rewardPaid_; }
@@ -65,8 +65,9 @@ private:
     int levelCoins_ = 0;
     bool rewardPaid_ = false;
     bool leaving_ = false;
-    // The coin boost's total, owed until its fly has been started (or the popup goes first).
-    int boostOwed_ = 0;
+    // The coin boost's total, held as a pending credit from the reward on until it flies; the
+    // popup's cleanup pays it when it goes first, the launch when the process was killed.
+    PendingReward boost_;
     engine::Node* panel_ = nullptr;
     std::shared_ptr<engine::Timeline> panelTimeline_;
     std::shared_ptr<engine::Timeline> winTimeline_;

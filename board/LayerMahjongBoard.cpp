@@ -74,6 +74,9 @@ constexpr float kLightningStepSeconds = 2.2167f;
 constexpr int kAlwaysDimmedUpToLevel = 30;
 constexpr const char* kGlowFrame = "smtp/allocator/sealed/twen_advanced.png";
 
+// The moves that bring a tile to its place (the zoom, the shuffle's fall).
+constexpr int kPlaceTag = 33;
+
 constexpr float kFlyOut = 390.0f;
 constexpr float kEaseRate = 2.0f;
 
@@ -213,7 +216,7 @@ bool LayerMahjongBoard::init() {
 
     // An empty layout holds no tile: the level ends at once.
     if (tiles.empty()) {
-        afterChange(false, 0);
+        afterChange(false);
     }
     return true;
 }
@@ -383,24 +386,31 @@ void LayerMahjongBoard::saveBoard() {
 }
 
 void LayerMahjongBoard::setTouchable(bool touchable) {
-    guardHeld = !touchable;
-    if (touchGuard) {
-        touchGuard->setEnabled(!touchable);
-        touchGuard->setTouchEnabled(!touchable);
+    if (!touchable) {
+        ++guardHolders;
+    } else if (guardHolders > 0) {
+        --guardHolders;
+    } else {
+        return;
     }
-    if (touchable) {
-        afterChange(false, tiles.size());
+    const bool held = guardHolders > 0;
+    if (touchGuard) {
+        touchGuard->setEnabled(held);
+        touchGuard->setTouchEnabled(held);
+    }
+    if (!held) {
+        afterChange(false);
     }
 }
 
 bool LayerMahjongBoard::isTouchGuardEnabled() const {
-    return guardHeld;
+    return guardHolders > 0;
 }
 
 // [SECTION] touch and selection ----------------------------------------------------------------
 
 bool LayerMahjongBoard::handleTouch(const engine::Touch& touch) {
-    if (guardHeld) {
+    if (isTouchGuardEnabled()) {
         return false;
     }
     const engine::Vec2 point = tileContainer->convertToNodeSpace(touch.getLocation());
@@ -467,16 +477,14 @@ void LayerMahjongBoard::selectTile(const TilePtr& tile) {
         tile->setPosition(boardPosition(*tile));
         return;
     }
+    // The bucket and the rocket hold the guard; its release checks the board they leave.
     if (kind == kMahjongBucket) {
         useBucketTile(tile);
     } else if (kind == kMahjongRocket) {
         useRocket(2);
     } else if (kind == kMahjongHint) {
         useHint();
-    }
-    // The pickup has left the board; a booster that holds the guard checks on its release.
-    if (!guardHeld) {
-        afterChange(false, tiles.size());
+        afterChange(false);
     }
 }
 
@@ -517,13 +525,11 @@ void LayerMahjongBoard::matchPair(TilePtr a, TilePtr b) {
     }
     ++matchEffectCounter;
     ++fliesInAir;
-    const std::size_t tilesLeft = tiles.size();
-    flyMatchedTile(left, mid, true, tilesLeft);
-    flyMatchedTile(right, mid, false, tilesLeft);
+    flyMatchedTile(left, mid, true);
+    flyMatchedTile(right, mid, false);
 }
 
-void LayerMahjongBoard::flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bool left,
-                                       std::size_t tilesLeft) {
+void LayerMahjongBoard::flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bool left) {
     using namespace engine;
     const float side = left ? -1.0f : 1.0f;
     const float s = geometry.scale;
@@ -555,9 +561,9 @@ void LayerMahjongBoard::flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bo
         Spawn::create(ScaleTo::create(0.25f, 0.0f), MoveTo::create(0.25f, mid)),
     };
     if (left) {
-        steps.push_back(CallFunc::create([this, tilesLeft] {
+        steps.push_back(CallFunc::create([this] {
             --fliesInAir;
-            afterChange(true, tilesLeft);
+            afterChange(true);
         }));
     }
     steps.push_back(Hide::create());
@@ -612,9 +618,13 @@ void LayerMahjongBoard::autoZoom() {
     geometry = next;
     for (const TilePtr& tile : tiles) {
         tile->setLocalZOrder(tileZ(geometry, boardTileOf(tile->getData())));
-        tile->runAction(engine::EaseSineOut::create(
+        // Moves add up: a zoom or a fall still running would carry the tile off its new place.
+        tile->stopActionByTag(kPlaceTag);
+        auto zoom = engine::EaseSineOut::create(
             engine::Spawn::create(engine::MoveTo::create(0.33f, boardPosition(*tile)),
-                                  engine::ScaleTo::create(0.33f, geometry.scale))));
+                                  engine::ScaleTo::create(0.33f, geometry.scale)));
+        zoom->setTag(kPlaceTag);
+        tile->runAction(zoom);
     }
 }
 
@@ -644,18 +654,18 @@ void LayerMahjongBoard::showAddCoinMagic(engine::Vec2 point, int coins) {
 
 // [SECTION] the after-change step, hints, automatic removal ------------------------------------
 
-void LayerMahjongBoard::afterChange(bool showPendingHint, std::size_t tilesLeftAtChange) {
+void LayerMahjongBoard::afterChange(bool showPendingHint) {
     if (finished) {
         return;
     }
     // A change outside a match waits while a booster holds the board: its release checks.
-    if (!showPendingHint && guardHeld && !tiles.empty()) {
+    if (!showPendingHint && isTouchGuardEnabled() && !tiles.empty()) {
         return;
     }
     saveBoard();
     if (tiles.empty()) {
-        // Overlapping matches: only the step of the last pair in the air ends the level.
-        if (fliesInAir == 0 && tilesLeftAtChange == 0) {
+        // Whatever took the last tile, the level ends once no matched pair is still flying.
+        if (fliesInAir == 0) {
             finishLevel();
         }
         return;
@@ -674,22 +684,28 @@ void LayerMahjongBoard::afterChange(bool showPendingHint, std::size_t tilesLeftA
         // No tile matches the lone free one: only new faces help.
         [[fallthrough]];
     case AfterChangeAction::kShuffle:
-        if (!guardHeld) {
+        if (!isTouchGuardEnabled()) {
             useShuffle();
         }
         return;
     case AfterChangeAction::kRemoveLast:
     case AfterChangeAction::kFinish:
-        for (const TilePtr& tile : tiles) {
-            tile->removeFromParent();
-        }
-        tiles.clear();
-        selection.clear();
-        saveBoard();
-        if (fliesInAir == 0) {
-            finishLevel();
-        }
+        removeLoneTile(check.free);
         return;
+    }
+}
+
+void LayerMahjongBoard::removeLoneTile(const std::vector<int>& free) {
+    if (free.empty()) {
+        return;
+    }
+    const TilePtr lone = tiles[static_cast<std::size_t>(free.front())];
+    removeFromTiles(lone.get());
+    lone->removeFromParent();
+    saveBoard();
+    // Pickups it covered are free now and wait for the player.
+    if (tiles.empty() && fliesInAir == 0) {
+        finishLevel();
     }
 }
 
@@ -843,6 +859,7 @@ constexpr float kShuffleEffectTallY = 80.0f;
 constexpr float kShuffleSettleSeconds = 0.3f;
 constexpr float kShuffleReleaseSeconds = 0.8f;
 constexpr float kLiftSeconds = 0.2f;
+constexpr float kFallSeconds = 0.4f + 0.05f + 0.025f + 0.0125f + 0.0125f;
 constexpr int kRocketFrames = 120;
 constexpr float kRocketFirstSeconds = 0.3f;
 constexpr float kRocketStepSeconds = 0.5f;
@@ -938,18 +955,19 @@ float LayerMahjongBoard::dropTiles() {
     float last = 0.0f;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Vec2 p = boardPosition(*tiles[i]);
-        const bool lastTile = i + 1 == tiles.size();
-        tiles[i]->runAction(Sequence::create(
+        auto fall = Sequence::create(
             DelayTime::create(delays[i]), sineOutMoveTo(0.4f, p + Vec2{0.0f, 60.0f}),
             sineOutMoveTo(0.05f, p - Vec2{0.0f, 60.0f}),
             sineOutMoveTo(0.025f, p + Vec2{0.0f, 30.0f}),
-            sineOutMoveTo(0.0125f, p - Vec2{0.0f, 30.0f}), sineOutMoveTo(0.0125f, p),
-            CallFunc::create([sound, lastTile] {
-                if (lastTile && sound >= 0) {
-                    AudioEngine::stopEffect(sound);
-                }
-            })));
+            sineOutMoveTo(0.0125f, p - Vec2{0.0f, 30.0f}), sineOutMoveTo(0.0125f, p));
+        // The board takes touches before every tile has landed: a match's zoom may stop a fall.
+        fall->setTag(kPlaceTag);
+        tiles[i]->runAction(fall);
         last = std::max(last, delays[i]);
+    }
+    if (!tiles.empty() && sound >= 0) {
+        runAfterDelay(
+            this, [sound] { AudioEngine::stopEffect(sound); }, delays.back() + kFallSeconds);
     }
     return last + kLiftSeconds;
 }

@@ -64,8 +64,9 @@ public:
     void dealSolvable(float f);
     void placeEventTickets();
     void saveBoard();
-    /// True: the board takes touches; false: the touch guard blocks it. Releasing the guard runs
-    /// the after-change step.
+    /// False adds a holder of the touch guard (the board is blocked), true releases one; the board
+    /// takes touches once every holder has released, and that last release runs the after-change
+    /// step.
     void setTouchable(bool touchable);
     bool isTouchGuardEnabled() const;
 
@@ -84,8 +85,9 @@ public:
     void showWin();
     void scheduleIntroStep(float delay);
     /// The step after every change of the board: save, then play on, remove a pair, shuffle or
-    /// end the level. showPendingHint is set only after a match.
-    void afterChange(bool showPendingHint, std::size_t tilesLeftAtChange);
+    /// end the level (once, when no tile is left and no match is still flying). showPendingHint
+    /// is set only after a match.
+    void afterChange(bool showPendingHint);
 
     // --- boosters and special tiles the board fires ---------------------------------------------
     /// The shuffle booster, also the free automatic shuffle: new faces, places kept.
@@ -126,12 +128,14 @@ public:
 private:
     std::vector<BoardTile> recordsOf(const std::vector<TilePtr>& set) const;
     void placeTile(NodeMahjongTile& tile);
-    void flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bool left, std::size_t tilesLeft);
+    void flyMatchedTile(const TilePtr& tile, engine::Vec2 mid, bool left);
     void playMatchEffect(engine::Vec2 at);
     void shakeLockedTile(NodeMahjongTile& tile);
     void introStep();
     void runLevelGuides();
     void removeFromTiles(const NodeMahjongTile* tile);
+    /// Takes the board's only face tile, the free one, off alone.
+    void removeLoneTile(const std::vector<int>& free);
     void addPickupTiles(int kind, const char* slotFrame);
     void landBucketPaint(const TilePtr& target, int face, bool first, bool last);
     void strikeTile(const std::shared_ptr<engine::Node>& layer, const TilePtr& tile, bool last);
@@ -144,7 +148,8 @@ private:
     int matchEffectCounter = 0;
     // Matched pairs whose fly has not reached its after-match step yet.
     int fliesInAir = 0;
-    bool guardHeld = true;
+    // Boosters, special tiles and the intro that hold the touch guard now.
+    int guardHolders = 0;
     bool finished = false;
     // The intro booster slot the level-start video gave for free (-1: none).
     int freeIntroSlot = -1;

@@ -242,6 +242,13 @@ void LayerPlayLevel::refreshView() {
     showNode(banner_, unlimited);
 }
 
+engine::Widget* LayerPlayLevel::getSlotButton(int slot) const {
+    if (slot < 0 || slot >= kSlotCount || !slots_[static_cast<std::size_t>(slot)]) {
+        return nullptr;
+    }
+    return slots_[static_cast<std::size_t>(slot)]->getButton();
+}
+
 bool LayerPlayLevel::tryStartLevel() {
     if (starting_) {
         return false;

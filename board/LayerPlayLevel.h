@@ -45,6 +45,8 @@ public:
     /// Set by the lose popup's retry: closing then also returns home.
     void setReturnHome(bool returnHome) { returnHome_ = returnHome; }
     int getFrameCounter() const { return frameCounter_; }
+    /// The select button of a booster slot (0 lightning .. 3 bucket tiles), or null.
+    engine::Widget* getSlotButton(int slot) const;
 
 private:
     void showPicture(engine::Sprite* picture) const;

@@ -24,6 +24,7 @@ public:
     bool init();
     void setKind(GameItem kind) { kind_ = kind; }
     GameItem getKind() const { return kind_; }
+    engine::Widget* getButton() const { return button_; }
     void bindNode(engine::Node* layoutRoot, engine::Node* holder);
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
     void refreshView();

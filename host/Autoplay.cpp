@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PopupBase.h"
 #include "platform/desktop/DesktopJavaPart.h"
@@ -17,6 +18,7 @@
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <optional>
@@ -131,6 +133,7 @@ bool Autoplay::afterStep() {
         levelStartFrame_ = frame_;
         print_("level won: now level " + std::to_string(level));
     }
+    countReplayedWin();
     if (won_ >= levels_) {
         if (doneAtFrame_ == 0) {
             doneAtFrame_ = frame_ + kSettleFrames;
@@ -142,6 +145,7 @@ bool Autoplay::afterStep() {
     }
     if (static_cast<double>(frame_ - levelStartFrame_) > kLevelTimeoutSeconds * kFramesPerSecond) {
         print_("autoplay: level " + std::to_string(level) + " not won in time");
+        printStalledBoard();
         done_ = true;
         return false;
     }
@@ -246,6 +250,9 @@ bool Autoplay::pressTopmostPopup() {
         return false;
     }
     PopupBase* popup = popups.back();
+    if (chooseBoosters_ && chooseBooster(*popup)) {
+        return true;
+    }
     std::vector<engine::Button*> buttons;
     collectButtons(*popup, buttons);
     if (buttons.empty()) {
@@ -262,6 +269,68 @@ bool Autoplay::pressTopmostPopup() {
         });
     }
     return tapNode(*chosen);
+}
+
+bool Autoplay::chooseBooster(PopupBase& popup) {
+    auto* start = dynamic_cast<LayerPlayLevel*>(&popup);
+    if (start == nullptr) {
+        return false;
+    }
+    if (boosterPopup_.lock().get() != start) {
+        boosterPopup_ = start->shared_from_this();
+        boosterSlotsTried_ = 0;
+    }
+    // The slots hold the kinds from the lightning on, in order.
+    for (int slot = 0; slot < static_cast<int>(LayerPlayLevel::isSelect.size()); ++slot) {
+        const auto kind = static_cast<GameItem>(static_cast<int>(GameItem::Lightning) + slot);
+        const int bit = 1 << slot;
+        engine::Widget* button = start->getSlotButton(slot);
+        if ((boosterSlotsTried_ & bit) != 0 || button == nullptr || !button->isEnabled() ||
+            LayerPlayLevel::isSelect[static_cast<std::size_t>(slot)] ||
+            ItemManager::getItemCount(kind) < 1) {
+            continue;
+        }
+        boosterSlotsTried_ |= bit;
+        print_("booster: choose kind " + std::to_string(static_cast<int>(kind)));
+        return tapNode(button);
+    }
+    return false;
+}
+
+void Autoplay::countReplayedWin() {
+    const auto board = LayerMahjongBoard::instance.lock();
+    if (!board || board->getLevel() != LevelDataManager::kLastLevel || !board->isFinished() ||
+        board == replayedBoard_.lock() || LevelDataManager::getLevel() != lastLevel_) {
+        return;
+    }
+    replayedBoard_ = board;
+    ++won_;
+    levelStartFrame_ = frame_;
+    print_("level won: level " + std::to_string(board->getLevel()) + " again");
+}
+
+void Autoplay::printStalledBoard() {
+    const auto board = LayerMahjongBoard::instance.lock();
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!board || !board->isRunning()) {
+        print_("stalled: no board, scene " + (scene != nullptr ? scene->getName() : "(none)"));
+        return;
+    }
+    const auto& tiles = board->getTiles();
+    print_("stalled board: level " + std::to_string(board->getLevel()) + ", " +
+           std::to_string(tiles.size()) + " tiles, touch guard " +
+           (board->isTouchGuardEnabled() ? "held" : "free") + ", " +
+           std::to_string(board->getSelection().size()) + " selected");
+    for (const auto& tile : tiles) {
+        const MahjongData& d = tile->getData();
+        char line[128];
+        const char* state = board->isTileLocked(tile.get(), tiles) ? "locked"
+                            : isCovered(tile.get())                ? "free, out of reach"
+                                                                   : "free";
+        std::snprintf(line, sizeof line, "  tile kind %d face %d layer %d x %.1f y %.1f %s",
+                      tile->getKind(), tile->getFace(), static_cast<int>(d.layer), d.x, d.y, state);
+        print_(line);
+    }
 }
 
 bool Autoplay::tapFreePair() {
@@ -292,6 +361,23 @@ bool Autoplay::tapFreePair() {
         }
         // Every free pair had a covered tile: what covered them may have gone since.
         coveredTiles_.clear();
+    }
+    return tapFreePickup(*board);
+}
+
+bool Autoplay::tapFreePickup(const LayerMahjongBoard& board) {
+    const auto tiles = board.getTiles();
+    for (const auto& tile : tiles) {
+        if (tile->isFaceTile() || board.isTileLocked(tile.get(), tiles)) {
+            continue;
+        }
+        if (const auto at = uncoveredPoint(board, *tile)) {
+            tapAt(at->x, at->y);
+            const auto& after = board.getTiles();
+            if (std::find(after.begin(), after.end(), tile) == after.end()) {
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -3,8 +3,10 @@
 // The autoplay driver the host and the end-to-end tests share: once a frame it reports what
 // happened (scene entered, popup shown, Java message, analytics event) and, every few frames,
 // acts as a player would through the real touch path. While a guide waits on a target it taps
-// that target; otherwise it presses the main button of the topmost popup, taps a free matching
-// pair of the board, or the home scene's play button.
+// that target; otherwise it presses the main button of the topmost popup (choosing the owned
+// pre-level boosters first when asked to), taps a free matching pair of the board, a free pickup
+// tile when no pair is free, or the home scene's play button. A level not won in time ends the
+// run with the board that stalled.
 
 #include "engine/Geometry.h"
 
@@ -20,6 +22,7 @@ class Node;
 }
 class LayerMahjongBoard;
 class NodeMahjongTile;
+class PopupBase;
 namespace platform {
 class DesktopJavaPart;
 }
@@ -36,6 +39,8 @@ public:
 
     /// Call after every engine step; returns false once the run is over (won or timed out).
     bool afterStep();
+    /// The level-start popup's owned pre-level boosters are chosen before its play button.
+    void setChooseBoosters(bool choose) { chooseBoosters_ = choose; }
 
     bool finished() const { return done_; }
     bool allWon() const { return won_ >= levels_; }
@@ -54,7 +59,13 @@ private:
     void act();
     bool tapGuideTarget();
     bool pressTopmostPopup();
+    /// Taps one owned, unchosen booster slot of the level-start popup (each once per popup).
+    bool chooseBooster(PopupBase& popup);
     bool tapFreePair();
+    bool tapFreePickup(const LayerMahjongBoard& board);
+    /// At the last level a win leaves the level where it is: each cleared board counts.
+    void countReplayedWin();
+    void printStalledBoard();
     bool tapHomePlay();
     /// False when the board did not take the tap; the tile is then remembered as covered.
     bool tapTile(const LayerMahjongBoard& board, NodeMahjongTile* tile);
@@ -80,4 +91,8 @@ private:
     std::vector<std::weak_ptr<engine::Node>> popupsSeen_;
     std::weak_ptr<engine::Node> lastBoard_;
     std::vector<std::weak_ptr<engine::Node>> coveredTiles_;
+    bool chooseBoosters_ = false;
+    std::weak_ptr<engine::Node> boosterPopup_;
+    int boosterSlotsTried_ = 0;
+    std::weak_ptr<engine::Node> replayedBoard_;
 };

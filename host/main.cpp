@@ -3,6 +3,8 @@
 // --autoplay N it plays N levels as a player would (host/Autoplay.h) as fast as it can on a clock
 // that follows the frames, so a run is quick and its transcript repeatable, and exits non-zero
 // when a level was not won or a resource was missing; --frames N steps N frames and exits.
+// --levels A-B plays levels A to B from a fresh data folder, --boosters with the pre-level
+// boosters chosen at every level start.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -13,7 +15,9 @@
 #include "engine/RandomDevice.h"
 #include "foundation/GameApplication.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
+#include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
@@ -54,6 +58,9 @@ struct Options {
     // The product the Java part's billing completes when asked (0: none).
     int buyProduct = 0;
     bool watchVideos = false;
+    // --levels A-B: the first level of the run (0: where the data folder stands).
+    int firstLevel = 0;
+    bool boosters = false;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -64,7 +71,43 @@ void usage() {
     std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
                          "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
                          "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
+                         "       [--levels A-B] [--boosters]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
+}
+
+// "A-B" with 1 <= A <= B <= the last level: autoplay from A through B.
+bool parseLevels(const char* text, Options& o) {
+    int first = 0;
+    int last = 0;
+    char end = 0;
+    if (std::sscanf(text, "%d-%d%c", &first, &last, &end) != 2 ||
+        first < LevelDataManager::kFirstLevel || last < first ||
+        last > LevelDataManager::kLastLevel) {
+        return false;
+    }
+    o.firstLevel = first;
+    o.autoplayLevels = last - first + 1;
+    return true;
+}
+
+// Before the launch: a run from level A stores the level as the game does, and a run with
+// boosters owns one of each pre-level booster per level to play. False when the folder already
+// holds a game, whose progress this must not overwrite.
+bool prepareStart(const Options& o) {
+    if (o.firstLevel > 0) {
+        if (getStoredBool("hasRun", false)) {
+            std::fprintf(stderr, "mahjong: --levels needs a fresh data folder\n");
+            return false;
+        }
+        LevelDataManager::setLevel(o.firstLevel);
+    }
+    if (o.boosters && o.autoplayLevels > 0) {
+        for (GameItem kind : {GameItem::Lightning, GameItem::HintTiles, GameItem::RocketTiles,
+                              GameItem::BucketTiles}) {
+            ItemManager::addItemCount(kind, o.autoplayLevels);
+        }
+    }
+    return true;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -92,6 +135,10 @@ Options parseOptions(int argc, char** argv) {
             o.buyProduct = std::atoi(argv[++i]);
         } else if (arg == "--watch-videos") {
             o.watchVideos = true;
+        } else if (arg == "--levels" && hasValue) {
+            o.ok = parseLevels(argv[++i], o) && o.ok;
+        } else if (arg == "--boosters") {
+            o.boosters = true;
         } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
             o.data = argv[++i];
         } else {
@@ -151,8 +198,9 @@ void printLine(const std::string& line) {
 }
 
 // Steps until the driver is done or the run is interrupted; true when every level was won.
-bool runAutoplay(platform::DesktopJavaPart& java, int levels) {
+bool runAutoplay(platform::DesktopJavaPart& java, int levels, bool boosters) {
     Autoplay autoplay(java, levels, printLine);
+    autoplay.setChooseBoosters(boosters);
     while (!gStop && autoplay.afterStep()) {
         engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
     }
@@ -204,13 +252,17 @@ int main(int argc, char** argv) {
     engine::boot({options.assets, data + "/store.sqlite"});
     std::printf("mahjong: engine booted (assets %s, data %s)\n", options.assets.c_str(),
                 data.c_str());
+    if (!prepareStart(options)) {
+        engine::shutdown();
+        return 2;
+    }
     bool allWon = true;
     {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         if (autoplay && options.frames < 0) {
-            allWon = runAutoplay(*java, options.autoplayLevels);
+            allWon = runAutoplay(*java, options.autoplayLevels, options.boosters);
         } else {
             SceneWatcher scenes;
             scenes.check();

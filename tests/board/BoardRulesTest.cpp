@@ -161,8 +161,26 @@ TEST(BoardRules, AfterChangeActionTable) {
         {"free tiles that do not match",
          {tileAt(0, 0, 0, 3), tileAt(4, 0, 0, 4), tileAt(4, 0, 1, 3), tileAt(0, 0, 1, 4)},
          AfterChangeAction::kShuffle},
+        // A free pickup is a move: the board waits for the player's tap.
         {"two pickups",
          {tileAt(0, 0, 0, 0, kMahjongHint), tileAt(4, 0, 0, 0, kMahjongHint)},
+         AfterChangeAction::kPlay},
+        {"a lone pickup", {tileAt(0, 0, 0, 0, kMahjongRocket)}, AfterChangeAction::kPlay},
+        {"free pickups beside free tiles that do not match",
+         {tileAt(0, 0, 0, 3), tileAt(4, 0, 0, 4), tileAt(8, 0, 0, 0, kMahjongBucket),
+          tileAt(12, 0, 0, 0, kMahjongHint)},
+         AfterChangeAction::kPlay},
+        {"a free pickup and a stacked pair",
+         {tileAt(0, 0, 0, 3), tileAt(0, 0, 1, 3), tileAt(4, 0, 0, 0, kMahjongHint)},
+         AfterChangeAction::kPlay},
+        {"a locked pickup under one free tile with its partner",
+         {tileAt(0, 0, 0, 0, kMahjongHint), tileAt(0, 0, 1, 3), tileAt(0, 0, 2, 3)},
+         AfterChangeAction::kAutoRemove},
+        {"locked pickups under the only face tile",
+         {tileAt(0, 0, 0, 0, kMahjongHint), tileAt(0, 0, 1, 0, kMahjongRocket), tileAt(0, 0, 2, 3)},
+         AfterChangeAction::kRemoveLast},
+        {"free tiles that do not match over a locked pickup",
+         {tileAt(0, 0, 0, 0, kMahjongHint), tileAt(-0.5f, 0, 1, 3), tileAt(0.5f, 0, 1, 4)},
          AfterChangeAction::kShuffle},
     };
     for (const Case& c : cases) {
@@ -442,6 +460,9 @@ TEST(BoardRules, InvalidSavedBoards) {
         {"5*x*30*4*0*0*0*1*0*4*0*1", false, true, 30},     // a count that is no number
         {"5*2*-30*4*0*0*0*1*0*4*0*1", true, true, 0},      // negative coins count as 0
         {"5*2*abc*4*0*0*0*1*0*4*0*1", true, true, 0},      // so do coins that are no number
+        {"5*2*30*4*0*4*0*1*0*4*0*1", false, true, 30},     // two tiles on one place
+        {"5*2*30*4*0*4*0*1*0*4*0*300", false, true, 30},   // a pickup on a face tile's place
+        {"5*2*30*4*0*4*0*1*1*4*0*1", true, true, 30},      // one over the other
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -225,6 +225,8 @@ TEST(LayerLevelWinCaseTest, TheCoinBoostFliesTheWholeTotalOnceMoreEvenIfThePopup
         local.runningScene()->addChild(popup);
         popup->refreshView();
         EXPECT_EQ(ItemCoins::getCoins(), coins + 100);
+        // Held in the store from the start: a process killed now leaves it to the launch.
+        EXPECT_EQ(local.storedInt(ItemCoins::kPendingKey), 110);
         if (cutShort) {
             local.stepSeconds(1.0);
             popup->removeFromParent();
@@ -237,6 +239,7 @@ TEST(LayerLevelWinCaseTest, TheCoinBoostFliesTheWholeTotalOnceMoreEvenIfThePopup
         EXPECT_EQ(ItemCoins::getCoins(), coins + 100 + 110) << cutShort;
         local.stepSeconds(5.0);
         EXPECT_EQ(ItemCoins::getCoins(), coins + 100 + 110) << "and only once";
+        EXPECT_EQ(local.storedInt(ItemCoins::kPendingKey), 0);
     }
 }
 

@@ -437,4 +437,166 @@ TEST_F(LayerMahjongBoardTest, TheIntroSpendsChosenBoostersOneStepEachButNotTheVi
     EXPECT_FALSE(board->isTouchGuardEnabled());
 }
 
+// --- the end of the level, whatever takes the last tile ---------------------------------------
+
+// A tile of an end-game board: a face tile or a pickup in its place.
+struct EndTile {
+    MahjongData place;
+    int kind;
+    int face;
+};
+
+struct EndTap {
+    std::size_t tile;
+    double thenSeconds;
+};
+
+TEST_F(LayerMahjongBoardTest, EndGameBoardsPlayedByTapsEndOnce) {
+    constexpr int kA = 7;
+    const EndTile hint{{6, 0, 0}, kMahjongHint, 0};
+    const EndTile rocket{{6, 0, 0}, kMahjongRocket, 0};
+    const EndTile bucket{{6, 0, 0}, kMahjongBucket, 0};
+    struct Case {
+        const char* what;
+        std::vector<EndTile> tiles;
+        std::vector<EndTap> taps;
+        // Right after the last tap.
+        std::size_t tilesLeft;
+    };
+    const Case cases[] = {
+        {"free pickups only",
+         {{{0, 0, 0}, kMahjongHint, 0}, {{3, 0, 0}, kMahjongBucket, 0}, rocket},
+         {{0, 0.5}, {1, 0.5}, {2, 0.0}},
+         0},
+        {"pickups and a locked pair",
+         {{{0, 0, 0}, kMahjongFace, kA},
+          {{0, 0, 1}, kMahjongFace, kA},
+          {{3, 0, 0}, kMahjongHint, 0},
+          rocket},
+         {{2, 0.5}, {3, 0.0}},
+         2},
+        {"a hint tile tapped while the last pair flies",
+         {{{0, 0, 0}, kMahjongFace, kA}, {{3, 0, 0}, kMahjongFace, kA}, hint},
+         {{0, 0.0}, {1, 0.0}, {2, 0.0}},
+         0},
+        {"a rocket tile tapped while the last pair flies",
+         {{{0, 0, 0}, kMahjongFace, kA}, {{3, 0, 0}, kMahjongFace, kA}, rocket},
+         {{0, 0.0}, {1, 0.0}, {2, 0.0}},
+         0},
+        {"a bucket tile tapped while the last pair flies",
+         {{{0, 0, 0}, kMahjongFace, kA}, {{3, 0, 0}, kMahjongFace, kA}, bucket},
+         {{0, 0.0}, {1, 0.0}, {2, 0.0}},
+         0},
+        // One pair leaves at once; its own step takes the other.
+        {"a bucket with nothing to paint over a stack of one face",
+         {{{0, 0, 0}, kMahjongFace, kA},
+          {{0, 0, 1}, kMahjongFace, kA},
+          {{0, 0, 2}, kMahjongFace, kA},
+          {{0, 0, 3}, kMahjongFace, kA},
+          bucket},
+         {{4, 0.0}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MahjongData> places;
+        for (const EndTile& t : c.tiles) {
+            places.push_back(t.place);
+        }
+        LayerMahjongBoard* board = startSaved(1, places);
+        std::vector<TilePtr> tiles = board->getTiles();
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (c.tiles[i].kind == kMahjongFace) {
+                tiles[i]->setFace(c.tiles[i].face);
+            } else {
+                auto pickup = NodeMahjongTile::create({}, c.tiles[i].kind, 0);
+                board->replaceTile(tiles[i], pickup);
+                tiles[i] = pickup;
+            }
+        }
+        const int shufflesBefore = soundCount("qx_pla_profile");
+        for (const EndTap& tap : c.taps) {
+            EXPECT_FALSE(board->isTouchGuardEnabled()) << "tap " << tap.tile;
+            harness.tap(tiles[tap.tile].get());
+            harness.stepSeconds(tap.thenSeconds);
+        }
+        EXPECT_EQ(board->getTiles().size(), c.tilesLeft);
+        harness.stepSeconds(4.0);
+        EXPECT_TRUE(board->isFinished());
+        EXPECT_TRUE(board->getTiles().empty());
+        EXPECT_EQ(soundCount("qx_pla_profile"), shufflesBefore) << "no shuffle";
+        harness.stepSeconds(4.0);
+        EXPECT_EQ(winCount(board), 1);
+        EXPECT_EQ(harness.storedString("mahjong_level_data").rfind("1*0*", 0), 0u);
+        board->removeFromParent();
+    }
+}
+
+TEST_F(LayerMahjongBoardTest, TheBoardIsFreeOnlyWhenEveryHolderOfTheGuardReleased) {
+    // The lightning ends before the intro does: the intro still holds the board.
+    LevelDataManager::setLevel(11);
+    ItemManager::addItemCount(GameItem::Lightning, 1);
+    LayerPlayLevel::isSelect[0] = true;
+    LayerMahjongBoard* board = startSaved(11, freeRow(8));
+    harness.stepSeconds(1.9); // the strikes are over about 2.7 s after the start
+    EXPECT_EQ(board->getTiles().size(), 4u);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    const std::vector<TilePtr> pairs = board->getFreePairs();
+    ASSERT_GE(pairs.size(), 2u);
+    harness.tap(pairs[0].get());
+    EXPECT_TRUE(board->getSelection().empty());
+    harness.stepSeconds(0.4); // the intro's last step
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+    harness.tap(pairs[0].get());
+    EXPECT_EQ(board->getSelection().size(), 1u);
+
+    // Two holders: the first release leaves the board blocked.
+    board->setTouchable(false);
+    board->setTouchable(false);
+    board->setTouchable(true);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+    board->setTouchable(true);
+    EXPECT_FALSE(board->isTouchGuardEnabled());
+    board->setTouchable(true); // a release without a holder frees nothing more
+    board->setTouchable(false);
+    EXPECT_TRUE(board->isTouchGuardEnabled());
+}
+
+// Moves add up in the engine: a match's zoom that starts while another move brings the tiles
+// to their places must still leave every tile on its place.
+TEST_F(LayerMahjongBoardTest, TilesEndOnTheirPlacesWhenAZoomMeetsAnotherMove) {
+    for (const bool duringFall : {false, true}) {
+        SCOPED_TRACE(duringFall ? "a zoom while the shuffle's tiles fall" : "two zooms at once");
+        LayerMahjongBoard* board = startSaved(1, freeRow(duringFall ? 40 : 8));
+        std::vector<TilePtr> tiles = board->getTiles();
+        if (duringFall) {
+            board->useShuffle();
+            while (board->isTouchGuardEnabled()) {
+                harness.stepFrames(1);
+            }
+        }
+        // The two leftmost tiles, then the next two: each pair narrows the board.
+        std::vector<int> faces(tiles.size(), 0);
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            faces[i] = static_cast<int>(i / 2);
+        }
+        setFaces(board, faces);
+        harness.tap(tiles[0].get());
+        harness.tap(tiles[1].get());
+        if (!duringFall) {
+            harness.stepFrames(6);
+            harness.tap(tiles[2].get());
+            harness.tap(tiles[3].get());
+        }
+        harness.stepSeconds(2.0);
+        ASSERT_FALSE(board->getTiles().empty());
+        for (const TilePtr& tile : board->getTiles()) {
+            const engine::Vec2 place = board->boardPosition(*tile);
+            EXPECT_NEAR(tile->getPositionX(), place.x, 0.5f) << tile->getData().x;
+            EXPECT_NEAR(tile->getPositionY(), place.y, 0.5f) << tile->getData().x;
+        }
+        board->removeFromParent();
+    }
+}
+
 } // namespace

@@ -87,6 +87,20 @@ TEST_F(LayerPlayLevelTest, OpeningClearsTheChoiceAndARunningUnlimitedTimerChoose
     EXPECT_TRUE(LayerPlayLevel::isSelect[2]) << "the timer chooses it again every second";
 }
 
+TEST_F(LayerPlayLevelTest, TapsOnTheSlotsChooseTheOwnedBoostersForTheLevel) {
+    for (int slot = 0; slot < 4; ++slot) {
+        ItemManager::addItemCount(
+            static_cast<GameItem>(static_cast<int>(GameItem::Lightning) + slot), 1);
+    }
+    LayerPlayLevel* popup = open(30);
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_TRUE(h.tap(popup->getSlotButton(slot))) << slot;
+    }
+    EXPECT_EQ(LayerPlayLevel::isSelect, (std::array<bool, 4>{true, true, true, true}));
+    h.tap(popup->getSlotButton(1)); // the player changes their mind
+    EXPECT_EQ(LayerPlayLevel::isSelect, (std::array<bool, 4>{true, false, true, true}));
+}
+
 TEST(LayerPlayLevelLivesTest, PlayStartsTheLevelOnlyWithLives) {
     struct Case {
         int lives;

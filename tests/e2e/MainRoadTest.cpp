@@ -14,6 +14,7 @@
 #include "foundation/FlyCredit.h"
 #include "foundation/GameApplication.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"
 #include "host/Autoplay.h"
@@ -92,6 +93,34 @@ TEST(MainRoad, LevelsOneToSevenFromAFreshInstallThroughTheHomeScene) {
         });
         EXPECT_TRUE(sent) << "no win event for level " << level;
     }
+}
+
+// The last level stays the player's level when won: every win of it counts, here with the
+// pre-level boosters chosen in its level-start popup.
+TEST(MainRoad, TheLastLevelCountsEachWinAndPlaysWithTheChosenBoosters) {
+    GameHarness h(GameHarness::Options{.runEmptyScene = false});
+    LevelDataManager::setLevel(LevelDataManager::kLastLevel);
+    for (GameItem kind :
+         {GameItem::Lightning, GameItem::HintTiles, GameItem::RocketTiles, GameItem::BucketTiles}) {
+        ItemManager::addItemCount(kind, 2);
+    }
+    GameApplication app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+
+    std::vector<std::string> lines;
+    Autoplay autoplay(h.java(), 2, [&](const std::string& line) { lines.push_back(line); });
+    autoplay.setChooseBoosters(true);
+    for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
+        h.stepFrames(1);
+    }
+    ASSERT_TRUE(autoplay.allWon()) << autoplay.summary();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "level won: level 1760 again"), 2);
+    EXPECT_EQ(LevelDataManager::getLevel(), LevelDataManager::kLastLevel);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.rfind("booster: choose", 0) == 0; }),
+        8);
 }
 
 // --- a relaunch after the process was killed -----------------------------------------------------

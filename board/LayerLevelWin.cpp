@@ -18,6 +18,7 @@
 #include "engine/Timeline.h"
 #include "events/progression/LayerMonthlyQuest.h"
 #include "events/progression/LayerTournament.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelChestIcon.h"
 #include "foundation/ItemLevelStarProgress.h"
@@ -148,6 +149,13 @@ engine::Vec2 boostPoint() {
 
 int LayerLevelWin::lastWinTime = 0;
 int LayerLevelWin::interstitialCounter = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerLevelWin::lastWinTime = 0;
+    LayerLevelWin::interstitialCounter = 0;
+});
+} // namespace
 
 int LayerLevelWin::levelCoins(int level, int vipPercent) {
     const int coins = kBaseCoins + kCoinsPerStep * (level / kLevelsPerStep);

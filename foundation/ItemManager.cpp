@@ -292,7 +292,8 @@ int ItemManager::getItemCount(GameItem kind) {
     if (kind == GameItem::MonopolyDice) {
         return LayerMonopoly::getDiceCount();
     }
-    return getStoredInt(countKey(kind), ruleOf(kind).defaultCount);
+    // Counts never go below 0: a stored negative one would swallow the next credits.
+    return std::max(0, getStoredInt(countKey(kind), ruleOf(kind).defaultCount));
 }
 
 bool ItemManager::isItemUnlocked(GameItem kind) {

@@ -3,10 +3,11 @@
 // The merge mode's root layer and its season clock.
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <memory>
 
-class SceneMerge : public engine::Layer {
+class SceneMerge : public PopupStandIn {
 public:
     /// Null when its init fails.
     static std::shared_ptr<SceneMerge> create();

@@ -1,4 +1,5 @@
 #include "events/dice/LayerDreamDash.h"
+#include "foundation/GameStatics.h"
 #include "scenes/SceneHome.h"
 
 #include "engine/NotificationCenter.h"
@@ -9,6 +10,11 @@
 #include <climits>
 
 int LayerDreamDash::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerDreamDash::endTime = -1; });
+} // namespace
 
 int LayerDreamDash::getLeftTime() {
     return eventLeftTime(endTime, "dream_endTime", kRunLength);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerDreamDash : public engine::Layer {
+class LayerDreamDash : public PopupStandIn {
 public:
     static constexpr int kRunLength = 432000;
     // -1 until first read from "dream_endTime".

@@ -3,6 +3,6 @@
 #include "foundation/PlatformServices.h"
 
 void LayerDreamDashLevel::onEnter() {
-    engine::Layer::onEnter();
+    PopupStandIn::onEnter();
     setStoredBool("showDreamDashLevelGuide", true);
 }

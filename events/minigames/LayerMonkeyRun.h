@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerMonkeyRun : public engine::Layer {
+class LayerMonkeyRun : public PopupStandIn {
 public:
     static constexpr int kRunLength = 172800;
     // -1 until first read from "monkey_run_endtime".

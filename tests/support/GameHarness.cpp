@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/RandomDevice.h"
+#include "foundation/GameStatics.h"
 #include "platform/JavaPart.h"
 
 #include <cmath>
@@ -48,6 +49,8 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(const Options& options) : tempDir_(makeTempDir()) {
     storePath_ = tempDir_ + "/store.sqlite";
+    // Every test starts from a fresh process's statics, whatever ran before it.
+    resetGameStatics();
     engine::Diagnostics::clear();
     engine::Clock::useFixed(options.startMillis);
     engine::RandomDevice::seed(options.seed);

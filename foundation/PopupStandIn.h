@@ -15,6 +15,6 @@ public:
     void onEnter() override;
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
     /// Closes the screen; the notice follows its removal. Only the first call acts.
-    void close();
+    virtual void close();
     engine::Node* getCloseButton() const { return getChildByName(kCloseName); }
 };

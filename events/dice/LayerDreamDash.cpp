@@ -57,6 +57,11 @@ bool LayerDreamDash::shouldAutoShow() {
     return shown == 0 || static_cast<long long>(now) - shown > 1020;
 }
 
+void LayerDreamDash::onEnter() {
+    PopupStandIn::onEnter();
+    setStoredInt("dream_showtime", nowSeconds());
+}
+
 void LayerDreamDash::openDreamDash() {
     SceneHome::requestLayer(getStoredBool("showDreamDashLevelGuide", false) ? kLayerDreamDash
                                                                             : kLayerDreamDashLevel);

@@ -17,4 +17,6 @@ public:
     static bool shouldAutoShow();
     /// The stage map until its guide was seen, the board after.
     static void openDreamDash();
+    /// The board's opening is what the automatic opening waits from.
+    void onEnter() override;
 };

@@ -35,6 +35,12 @@ namespace {
 });
 } // namespace
 
+void LayerMonkeyRun::onEnter() {
+    PopupStandIn::onEnter();
+    setStoredInt("monkey_run_showtime", nowSeconds());
+    isRestart = false;
+}
+
 int LayerMonkeyRun::getTickets() {
     return getStoredInt("monkey_run_ticket", 30);
 }

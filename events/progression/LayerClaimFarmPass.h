@@ -10,4 +10,7 @@
 class LayerClaimFarmPass : public PopupStandIn {
 public:
     static std::shared_ptr<LayerClaimFarmPass> create();
+    /// Arms the move to the next pass and opens the pass popup, whose closing resumes the
+    /// arrival queue; this closing posts nothing.
+    void close() override;
 };

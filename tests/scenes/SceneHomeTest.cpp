@@ -409,6 +409,43 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackH
     EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
 }
 
+TEST(SceneHomeArrivalTest, TheBuildButtonGuidePointsAtTheButtonOnScreen) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    setStoredBool("complete_pet_4", true);
+    setStoredInt("top_star_num", 6);
+    auto home = runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    auto guide = LayerGuide::instance.lock();
+    ASSERT_TRUE(guide && guide->isVisible() && guide->targetButton);
+    auto* button = home->getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName);
+    ASSERT_TRUE(button && button->getLayoutRoot());
+    const engine::Vec2 onScreen = button->getLayoutRoot()->convertToWorldSpaceAR({0.0f, 0.0f});
+    ASSERT_NE(onScreen, (engine::Vec2{0.0f, 0.0f}));
+    engine::Node* tapArea = guide->targetButton;
+    EXPECT_EQ(tapArea->getParent()->convertToWorldSpace(tapArea->getPosition()), onScreen);
+}
+
+// The home top bar stands 160 points higher on a tall screen, and so does the point that coin and
+// reward flies end at: once, not twice.
+TEST(SceneHomeTallScreenTest, FliesEndAtTheCoinCounterOnBothScreens) {
+    std::vector<engine::Vec2> targets;
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        GameHarness h(noScene());
+        quietHome(h, 10);
+        setTallScreen(tall);
+        auto home = runHome(kEnterFromLevelLeft);
+        engine::Node* counter = home->getIconNode(SceneHome::kCoinsEntry);
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(ItemCoins::homeFlyTarget(), counter->convertToWorldSpace({-84.0f, 0.0f}));
+        targets.push_back(ItemCoins::homeFlyTarget());
+        setTallScreen(0);
+    }
+    EXPECT_EQ(targets[1].x, targets[0].x);
+    EXPECT_FLOAT_EQ(targets[1].y - targets[0].y, 160.0f);
+}
+
 TEST(SceneHomeArrivalTest, ResumesOnEachClosingAndEndsAfterThreeWithTheLevelStart) {
     GameHarness h(noScene());
     quietHome(h, 10);

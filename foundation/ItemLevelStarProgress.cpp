@@ -41,6 +41,7 @@ namespace {
 [[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
     ItemLevelStarProgress::score = 0;
     ItemLevelStarProgress::starsCount = 0;
+    current.reset();
 });
 } // namespace
 

@@ -1,8 +1,5 @@
 #include "foundation/PopupStandIn.h"
 
-#include "engine/NotificationCenter.h"
-#include "foundation/NodeHelpers.h"
-
 namespace {
 
 // Top right, where the game's close buttons sit.
@@ -31,12 +28,5 @@ void PopupStandIn::onButtonTouch(engine::Widget* button, engine::TouchEventType 
 }
 
 void PopupStandIn::close() {
-    if (isClosing()) {
-        return;
-    }
-    // Scheduled before the removal, which drops the screen's pending callbacks.
-    runAfterDelay(
-        this, [] { engine::NotificationCenter::getInstance().post("check_show_layer"); },
-        kRemoveDelay);
-    closePopup(0, 0);
+    closeResumingQueue(0, 0);
 }

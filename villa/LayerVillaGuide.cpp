@@ -1,7 +1,5 @@
 #include "villa/LayerVillaGuide.h"
 
-#include "engine/NotificationCenter.h"
-#include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/SceneHome.h"
 
@@ -45,12 +43,5 @@ void LayerVillaGuide::onButtonTouch(engine::Widget* button, engine::TouchEventTy
 }
 
 void LayerVillaGuide::close() {
-    if (isClosing()) {
-        return;
-    }
-    // Scheduled before the removal, which drops the guide's pending callbacks.
-    runAfterDelay(
-        this, [] { engine::NotificationCenter::getInstance().post("check_show_layer"); },
-        kCloseSeconds);
-    closePopup(0, 0, false, kCloseSeconds);
+    closeResumingQueue(0, 0, false, kCloseSeconds);
 }

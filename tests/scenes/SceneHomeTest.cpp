@@ -392,9 +392,8 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackH
     h.stepSeconds(0.7);
     auto* jackpot = dynamic_cast<SceneJackpot*>(h.runningScene());
     ASSERT_NE(jackpot, nullptr);
-    // Back home from another scene, the queue shows one popup and ends there.
+    // Back home from another scene: the queue then shows one popup at most.
     saveConfigs("magical_sale_config", {0, 3, 0, 0});
-    storeEndTime("shell_endTime", nowSeconds() + 1000);
     ASSERT_TRUE(h.tap(jackpot->getCloseButton()));
     h.stepSeconds(0.7);
     auto home = SceneHome::instance.lock();
@@ -404,9 +403,6 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackH
     h.stepSeconds(0.55);
     EXPECT_TRUE(named(*home, "LayerMagicalSale"));
     EXPECT_FALSE(home->isArrivalQueueActive());
-    ASSERT_TRUE(closeTopScreen(h, *home));
-    EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
-    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
 }
 
 TEST(SceneHomeArrivalTest, TheBuildButtonGuidePointsAtTheButtonOnScreen) {

@@ -261,7 +261,6 @@ void ItemQuest::bindNode(engine::Node* layoutRoot, engine::Node* holder) {
         // Reached with nothing pending (the kept extra tile, a process killed before it paid):
         // the quest still pays.
         if (isCompleted()) {
-            willReward = unlocked;
             animateProgress();
         }
         return;
@@ -459,6 +458,9 @@ void ItemQuest::animateProgress() {
     const int target = getTarget();
     // A stored count above the target is no progress toward the next quest.
     const int current = std::min(getCurrent(), target);
+    if (target < 1) {
+        return;
+    }
     if (pending < 0 && !isCompleted()) {
         closeTipLater();
         return;

@@ -8,6 +8,7 @@
 #include "events/minigames/monkeyrun/ItemMonkeyRunTicket.h"
 #include "events/minigames/wishwheel/ItemWishWheelTicket.h"
 #include "events/offers/express/NodeExpressTicketCounter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelStarProgress.h"
 #include "foundation/LevelDataManager.h"
@@ -79,6 +80,11 @@ engine::Node* childOf(engine::Node* parent, int entry) {
 } // namespace
 
 int LayerLevelHud::coinsCount = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerLevelHud::coinsCount = 0; });
+} // namespace
 
 std::shared_ptr<LayerLevelHud> LayerLevelHud::create() {
     auto hud = std::make_shared<LayerLevelHud>();

@@ -18,6 +18,7 @@
 #include "engine/Timeline.h"
 #include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/tournament/LayerTournament.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelChestIcon.h"
 #include "foundation/ItemLevelStarProgress.h"
@@ -153,6 +154,13 @@ engine::Vec2 boostPoint() {
 
 int LayerLevelWin::lastWinTime = 0;
 int LayerLevelWin::interstitialCounter = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerLevelWin::lastWinTime = 0;
+    LayerLevelWin::interstitialCounter = 0;
+});
+} // namespace
 
 int LayerLevelWin::levelCoins(int level, int vipPercent) {
     const int coins = kBaseCoins + kCoinsPerStep * (level / kLevelsPerStep);

@@ -4,6 +4,7 @@
 #include "board/LayerMahjongBoard.h"
 #include "board/LayerPlayLevel.h"
 #include "engine/NotificationCenter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemLevelStarProgress.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/JavaBridge.h"
@@ -63,6 +64,11 @@ void setText(engine::Text* text, const std::string& string) {
 } // namespace
 
 int LayerLose::totalBubbleCount = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerLose::totalBubbleCount = 0; });
+} // namespace
 
 int LayerLose::leftShareTenths(int tilesLeft, int totalTiles) {
     if (totalTiles <= 0) {

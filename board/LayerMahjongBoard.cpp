@@ -28,6 +28,7 @@
 #include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "events/offers/express/LayerTreasureExpress.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemPreLevelBooster.h"
 #include "foundation/ItemQuest.h"
@@ -106,6 +107,17 @@ std::vector<SavedTile> LayerMahjongBoard::saveData;
 int LayerMahjongBoard::startTime = 0;
 int LayerMahjongBoard::changeQuestTmp = 0;
 int LayerMahjongBoard::levelPlayTimes = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerMahjongBoard::instance = {};
+    LayerMahjongBoard::configs = {};
+    LayerMahjongBoard::saveData = {};
+    LayerMahjongBoard::startTime = 0;
+    LayerMahjongBoard::changeQuestTmp = 0;
+    LayerMahjongBoard::levelPlayTimes = 0;
+});
+} // namespace
 
 bool LayerMahjongBoard::loadSavedBoard() {
     saveData.clear();

@@ -8,6 +8,7 @@
 #include "engine/Media.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemPreLevelBooster.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
@@ -93,6 +94,13 @@ GameItem slotKind(int slot) {
 
 std::array<bool, 4> LayerPlayLevel::isSelect{};
 int LayerPlayLevel::videoFinalBooster = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerPlayLevel::isSelect = {};
+    LayerPlayLevel::videoFinalBooster = -1;
+});
+} // namespace
 
 GameItem LayerPlayLevel::boosterOfFrame(int frameCounter) {
     const int step = ((frameCounter % kSlotCount) + kSlotCount) % kSlotCount;

@@ -1,6 +1,7 @@
 #include "board/LayerQuitLevel.h"
 
 #include "engine/NotificationCenter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
@@ -31,6 +32,11 @@ constexpr int kQuitTag = 1;
 } // namespace
 
 bool LayerQuitLevel::hasPlayed = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerQuitLevel::hasPlayed = false; });
+} // namespace
 
 std::shared_ptr<LayerQuitLevel> LayerQuitLevel::create() {
     auto popup = std::make_shared<LayerQuitLevel>();

@@ -1,5 +1,6 @@
 #include "foundation/ActivityManager.h"
 
+#include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
@@ -79,6 +80,27 @@ std::string storedRunCounts() {
     return engine::KeyValueStore::instance().getString(kRunCountsKey);
 }
 
+// An event runs at most once a day, so no count comes near this; one stored below 0 would hold
+// every other event back until they had caught up with it.
+constexpr int kMaxRunCount = 1'000'000;
+
+int runCountInRange(int count) {
+    return count >= 0 && count <= kMaxRunCount ? count : 0;
+}
+
+// The stored run counts, each out of range read as 0 (reported when report is set).
+std::vector<int> readRunCounts(std::size_t fillTo, bool report) {
+    std::vector<int> counts = parseConfigString(storedRunCounts(), fillTo);
+    for (int& count : counts) {
+        if (count != runCountInRange(count) && report) {
+            engine::Diagnostics::report("store", kRunCountsKey,
+                                        "run count " + std::to_string(count) + " read as 0");
+        }
+        count = runCountInRange(count);
+    }
+    return counts;
+}
+
 } // namespace
 
 int readStoredEndTime(const std::string& key) {
@@ -126,7 +148,7 @@ void ActivityManager::beginPass() {
 // Only the events that can start at all set the minimum: one that never runs would otherwise
 // hold every other event back for good after three runs.
 void ActivityManager::computeBalance() {
-    const std::vector<int> counts = parseConfigString(storedRunCounts(), 0);
+    const std::vector<int> counts = readRunCounts(0, true);
     max = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
     min = INT_MAX;
     const int balanced = std::min<int>(kBalanceTypes, static_cast<int>(counts.size()));
@@ -182,8 +204,7 @@ int ActivityManager::getRunCount(int type) {
     if (type < 0 || type >= kActivityCount) {
         return 0;
     }
-    const std::vector<int> counts = parseConfigString(storedRunCounts(), kActivityCount);
-    return counts[type];
+    return readRunCounts(kActivityCount, false)[static_cast<std::size_t>(type)];
 }
 
 // The other entries are kept as the text they are; a missing one is written empty.
@@ -193,7 +214,7 @@ void ActivityManager::countRun(int type) {
     }
     std::vector<std::string> pieces = splitString(storedRunCounts(), "*");
     pieces.resize(kActivityCount);
-    const int count = parseConfigString(pieces[type], 1)[0];
+    const int count = runCountInRange(parseConfigString(pieces[type], 1)[0]);
     pieces[type] = std::to_string(count == INT_MAX ? count : count + 1);
     std::string text;
     for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "foundation/FlyCredit.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
@@ -75,10 +76,15 @@ void launchCoin(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, int in
 
 engine::Vec2 ItemCoins::endPos;
 
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemCoins::endPos = {}; });
+} // namespace
+
 engine::Vec2 ItemCoins::homeFlyTarget() {
-    // The home screen's coin counter stands this much higher on a tall screen.
-    constexpr float kTallScreenRise = 160.0f;
-    return {endPos.x, endPos.y + (isTallScreen() ? kTallScreenRise : 0.0f)};
+    // The home scene raises its top bar on a tall screen before the counter records endPos, so
+    // the point already stands where the counter is.
+    return endPos;
 }
 
 std::shared_ptr<ItemCoins> ItemCoins::create() {
@@ -96,7 +102,8 @@ ItemCoins::~ItemCoins() {
 }
 
 int ItemCoins::getCoins() {
-    return getStoredInt(kCoinsKey, kDefaultCoins);
+    // A balance never goes below 0: a stored negative one would swallow the next credits.
+    return std::max(0, getStoredInt(kCoinsKey, kDefaultCoins));
 }
 
 void ItemCoins::addCoins(int n) {

@@ -22,8 +22,8 @@ public:
 
     /// The target of coin and reward flies: the point (-84, 0) of the counter bound last.
     static engine::Vec2 endPos;
-    /// Where the home scene's reward popups fly their rewards: endPos, 160 points higher on a
-    /// tall screen.
+    /// Where the home scene's reward popups fly their rewards: endPos, which the counter records
+    /// after the home top bar took its tall-screen place.
     static engine::Vec2 homeFlyTarget();
 
     static std::shared_ptr<ItemCoins> create();

@@ -1,5 +1,6 @@
 #include "foundation/ItemLevelChestIcon.h"
 
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ const ChestIconKind ItemLevelChestIcon::kKind{"level_chest_level",
 // Set when the process starts: the level-win popup counts won levels in a process that may
 // never have built the home scene.
 int ItemLevelChestIcon::levelNeeded = ItemChestIcon::kBaseThreshold;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemLevelChestIcon::levelNeeded = ItemChestIcon::kBaseThreshold; });
+} // namespace
 
 std::shared_ptr<ItemLevelChestIcon> ItemLevelChestIcon::create() {
     auto icon = std::make_shared<ItemLevelChestIcon>();

@@ -3,6 +3,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
@@ -35,6 +36,14 @@ float markPercent(std::size_t i) {
 
 int ItemLevelStarProgress::score = 0;
 int ItemLevelStarProgress::starsCount = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    ItemLevelStarProgress::score = 0;
+    ItemLevelStarProgress::starsCount = 0;
+    current.reset();
+});
+} // namespace
 
 ItemLevelStarProgress* ItemLevelStarProgress::getInstance() {
     return static_cast<ItemLevelStarProgress*>(current.lock().get());

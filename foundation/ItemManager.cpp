@@ -300,7 +300,8 @@ int ItemManager::getItemCount(GameItem kind) {
     if (int (*count)() = featureItems()[static_cast<std::size_t>(kind)].count) {
         return count();
     }
-    return getStoredInt(countKey(kind), ruleOf(kind).defaultCount);
+    // Counts never go below 0: a stored negative one would swallow the next credits.
+    return std::max(0, getStoredInt(countKey(kind), ruleOf(kind).defaultCount));
 }
 
 bool ItemManager::isItemUnlocked(GameItem kind) {

@@ -2,6 +2,7 @@
 
 #include "board/LayerPlayLevel.h"
 #include "engine/Actions.h"
+#include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "foundation/ItemCoins.h"
@@ -136,8 +137,11 @@ void ItemPreLevelBooster::onReleased() {
         return;
     }
     selected = true;
-    ItemCoins::addCoins(-price);
-    ItemManager::addItemCount(kind_, 1);
+    // One batch: a process killed in between neither keeps the coins nor loses the booster.
+    engine::KeyValueStore::instance().batch([&] {
+        ItemCoins::addCoins(-price);
+        ItemManager::addItemCount(kind_, 1);
+    });
 }
 
 void ItemPreLevelBooster::refreshView() {

@@ -5,8 +5,10 @@
 
 #include "engine/Actions.h"
 #include "engine/Clock.h"
+#include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
@@ -15,6 +17,7 @@
 #include "foundation/WidgetBinding.h"
 #include "scenes/LayerQuestReward.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // [SECTION] stored quest: keys, kinds, start, targets, rewards
@@ -60,6 +63,13 @@ int storedCount(const char* key) {
 
 int ItemQuest::tempCount = 0;
 bool ItemQuest::willReward = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    ItemQuest::tempCount = 0;
+    ItemQuest::willReward = false;
+});
+} // namespace
 
 int ItemQuest::getType() {
     const int kind = getStoredInt(kTypeKey, -1);
@@ -240,14 +250,19 @@ void ItemQuest::bindNode(engine::Node* layoutRoot, engine::Node* holder) {
         gainText_->setVisible(false);
     }
 
+    willReward = false;
     if (getTarget() == 0) {
         startQuest();
     }
     refreshView();
     schedule([this](float) { onTick(); }, 1.0f, "quest_tick");
 
-    willReward = false;
     if (tempCount < 1) {
+        // Reached with nothing pending (the kept extra tile, a process killed before it paid):
+        // the quest still pays.
+        if (isCompleted()) {
+            animateProgress();
+        }
         return;
     }
     willReward = getCurrent() + tempCount >= getTarget() && unlocked;
@@ -278,6 +293,11 @@ void ItemQuest::refreshView() {
     }
     long long left = static_cast<long long>(getStoredInt(kEndKey, 0)) - nowSeconds();
     if (left < 0 || left > kRunningLimit) {
+        // A quest that ends at or above its target pays before the next one starts.
+        if (isCompleted()) {
+            completeQuest(true);
+            return;
+        }
         startQuest();
         left = static_cast<long long>(getStoredInt(kEndKey, 0)) - nowSeconds();
     }
@@ -392,38 +412,64 @@ LayerQuestReward* ItemQuest::rewardPopup() {
     return popup.get();
 }
 
+bool ItemQuest::isCompleted() {
+    return getTarget() > 0 && getCurrent() >= getTarget();
+}
+
+// The reward goes to the popup as a held credit and the next quest starts in one store batch, so
+// a process killed at any point pays the quest exactly once.
+void ItemQuest::completeQuest(bool showPopup) {
+    const GameItem item = getRewardItem();
+    const int amount = getRewardAmount();
+    const engine::Vec2 rewardStart =
+        rewardHolder_ ? rewardHolder_->convertToWorldSpace({0, 0}) : engine::Vec2{};
+    engine::KeyValueStore::instance().batch([&] {
+        LayerQuestReward* popup = rewardPopup();
+        if (!popup) {
+            ItemManager::addItemCount(item, amount);
+        } else {
+            popup->addReward(item, amount, rewardStart);
+            if (showPopup) {
+                // The play button and the arrival queue wait for the claim, which clears it.
+                willReward = true;
+                popup->show();
+            }
+        }
+        startQuest();
+    });
+    refreshView();
+}
+
+void ItemQuest::closeTipLater() {
+    std::weak_ptr<engine::Node> weak = self();
+    runAfterDelay(
+        root_,
+        [weak] {
+            auto quest = std::static_pointer_cast<ItemQuest>(weak.lock());
+            if (quest && quest->tipShown) {
+                quest->closeTip();
+            }
+        },
+        kTipCloseAfterDebt);
+}
+
 void ItemQuest::animateProgress() {
     const int pending = tempCount;
-    const int current = getCurrent();
     const int target = getTarget();
-    if (pending < 0) {
-        std::weak_ptr<engine::Node> weak = self();
-        runAfterDelay(
-            root_,
-            [weak] {
-                auto quest = std::static_pointer_cast<ItemQuest>(weak.lock());
-                if (quest && quest->tipShown) {
-                    quest->closeTip();
-                }
-            },
-            kTipCloseAfterDebt);
+    // A stored count above the target is no progress toward the next quest.
+    const int current = std::min(getCurrent(), target);
+    if (target < 1) {
+        return;
+    }
+    if (pending < 0 && !isCompleted()) {
+        closeTipLater();
         return;
     }
     const int next = getNextTarget(false);
-    const engine::Vec2 rewardStart =
-        rewardHolder_ ? rewardHolder_->convertToWorldSpace({0, 0}) : engine::Vec2{};
     if (static_cast<long long>(current) + pending > static_cast<long long>(target) + next) {
-        const GameItem item = getRewardItem();
-        const int amount = getRewardAmount();
         tempCount = current + pending - target;
-        setStoredInt(kCurrentKey, target);
-        refreshView();
-        startQuest();
-        refreshView();
+        completeQuest(false);
         after(kCarryStepSeconds, &ItemQuest::animateProgress);
-        if (auto* popup = rewardPopup()) {
-            popup->addReward(item, amount, rewardStart);
-        }
         return;
     }
     if (current < target) {
@@ -437,15 +483,11 @@ void ItemQuest::animateProgress() {
         after(kStepSeconds, &ItemQuest::animateProgress);
         return;
     }
-    if (auto* popup = rewardPopup()) {
-        popup->addReward(getRewardItem(), getRewardAmount(), rewardStart);
-        popup->show();
-    }
-    refreshView();
-    startQuest();
-    refreshView();
+    completeQuest(true);
     if (pending >= 1) {
         after(kStepSeconds, &ItemQuest::animateProgress);
+    } else if (pending < 0) {
+        closeTipLater();
     }
 }
 

@@ -75,6 +75,8 @@ public:
     static int getCurrent();
     static GameItem getRewardItem();
     static int getRewardAmount();
+    /// The stored count has reached the stored target: the quest pays, whatever is pending.
+    static bool isCompleted();
 
     // --- the widget ---
     bool init();
@@ -89,6 +91,8 @@ public:
 
 private:
     void flyTiles();
+    void completeQuest(bool showPopup);
+    void closeTipLater();
     void onTileArrived(int index);
     void openTip();
     void closeTip();

@@ -2,6 +2,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Media.h"
+#include "foundation/GameStatics.h"
 #include "foundation/NodeHelpers.h"
 
 #include <algorithm>
@@ -28,6 +29,11 @@ const ChestIconKind ItemStarChestIcon::kKind{"star_chest_star",
 
 // Set when the process starts, so a count added before any icon was built has its threshold.
 int ItemStarChestIcon::starNeeded = ItemChestIcon::kBaseThreshold;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemStarChestIcon::starNeeded = ItemChestIcon::kBaseThreshold; });
+} // namespace
 
 std::shared_ptr<ItemStarChestIcon> ItemStarChestIcon::create() {
     auto icon = std::make_shared<ItemStarChestIcon>();

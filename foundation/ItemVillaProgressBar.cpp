@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
@@ -57,6 +58,11 @@ int clampRoom(int room) {
 } // namespace
 
 bool ItemVillaProgressBar::bShowVillaGift = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemVillaProgressBar::bShowVillaGift = false; });
+} // namespace
 
 std::shared_ptr<ItemVillaProgressBar> ItemVillaProgressBar::create() {
     auto bar = std::make_shared<ItemVillaProgressBar>();

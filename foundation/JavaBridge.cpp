@@ -1,6 +1,7 @@
 #include "foundation/JavaBridge.h"
 
 #include "engine/NotificationCenter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "platform/JavaPart.h"
@@ -57,6 +58,14 @@ void installNativeCallbacks() {
 VideoRequestType RewardedVideoWatcher::pendingRequest = VideoRequestType::Unused;
 std::atomic<bool> RewardedVideoWatcher::videoWatched{false};
 std::atomic<bool> RewardedVideoWatcher::videoReady{false};
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    RewardedVideoWatcher::pendingRequest = VideoRequestType::Unused;
+    RewardedVideoWatcher::videoWatched.store(false);
+    RewardedVideoWatcher::videoReady.store(false);
+});
+} // namespace
 
 std::shared_ptr<RewardedVideoWatcher> RewardedVideoWatcher::create() {
     auto watcher = std::make_shared<RewardedVideoWatcher>();

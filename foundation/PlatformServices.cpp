@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RandomDevice.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "scenes/LayerSetting.h"
 #include "tools/AssetCipher.h"
@@ -27,6 +28,7 @@ constexpr int kSecondsPerGameYear = 366 * 86400;
 constexpr char kConfigDelimiter = '*';
 
 bool tallScreen = false;
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] { tallScreen = false; });
 
 bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -2,6 +2,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/LayoutLoader.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
@@ -69,6 +70,17 @@ void PopupBase::bindButton(engine::Node* button) {
             onButtonTouch(pressed, type);
         }
     });
+}
+
+bool PopupBase::closeResumingQueue(int start, int end, bool withSound, float removeDelay) {
+    if (closing_) {
+        return false;
+    }
+    // Scheduled before the removal, which drops the popup's pending callbacks.
+    runAfterDelay(
+        this, [] { engine::NotificationCenter::getInstance().post("check_show_layer"); },
+        removeDelay);
+    return closePopup(start, end, withSound, removeDelay);
 }
 
 bool PopupBase::closePopup(int start, int end, bool withSound, float removeDelay) {

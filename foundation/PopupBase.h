@@ -55,6 +55,10 @@ protected:
     /// Plays the close sound (unless told not to) and frames start..end, and removes the popup
     /// removeDelay later. Only the first call does anything; it returns whether it did.
     bool closePopup(int start, int end, bool withSound = true, float removeDelay = kRemoveDelay);
+    /// closePopup, with "check_show_layer" posted as the popup goes, so that the home scene's
+    /// arrival queue takes its next step.
+    bool closeResumingQueue(int start, int end, bool withSound = true,
+                            float removeDelay = kRemoveDelay);
 
 private:
     engine::Node* root_ = nullptr;

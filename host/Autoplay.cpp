@@ -448,5 +448,16 @@ bool Autoplay::tapHomePlay() {
     if (!home || home.get() != engine::Director::getInstance().getRunningScene()) {
         return false;
     }
-    return tapNode(home->getPlayButton());
+    // A player waits for the home scene to take touches and for the popups of its arrival queue
+    // to go, closing ones included: the queue opens the level start itself when it is done.
+    std::vector<PopupBase*> popups;
+    collectPopups(*home, popups);
+    if (!home->isTouchable() || (home->isArrivalQueueActive() && !popups.empty())) {
+        return false;
+    }
+    if (!tapNode(home->getPlayButton())) {
+        return false;
+    }
+    print_("home: tap play");
+    return true;
 }

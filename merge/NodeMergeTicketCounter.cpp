@@ -1,8 +1,14 @@
 #include "merge/NodeMergeTicketCounter.h"
 
+#include "foundation/GameStatics.h"
 #include "merge/SceneMerge.h"
 
 int NodeMergeTicketCounter::count = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { NodeMergeTicketCounter::count = 0; });
+} // namespace
 
 std::shared_ptr<NodeMergeTicketCounter> NodeMergeTicketCounter::create() {
     return std::make_shared<NodeMergeTicketCounter>();

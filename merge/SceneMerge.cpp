@@ -16,6 +16,8 @@ std::shared_ptr<SceneMerge> SceneMerge::create() {
 }
 
 bool SceneMerge::init() {
+    // Opening is what the arrival queue's wait counts from.
+    setStoredInt("merge_showtime", nowSeconds());
     return true;
 }
 

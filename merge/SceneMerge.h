@@ -3,12 +3,13 @@
 // The merge mode's root layer and its season clock.
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <memory>
 
 class ItemMergeInfoBar;
 
-class SceneMerge : public engine::Layer {
+class SceneMerge : public PopupStandIn {
 public:
     /// Null when its init fails.
     static std::shared_ptr<SceneMerge> create();

@@ -5,6 +5,7 @@
 #include "engine/Media.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
@@ -109,6 +110,11 @@ GameItem drawBooster() {
 } // namespace
 
 bool LayerDailyReward::hasShow = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerDailyReward::hasShow = false; });
+} // namespace
 
 // [SECTION] The cycle
 

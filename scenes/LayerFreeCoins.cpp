@@ -9,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LayerMessagePopup.h"
@@ -169,6 +170,13 @@ FreeCoinsRewards rollFreeCoinsRewards(const std::function<int()>& draw, int now)
 
 std::array<GameItem, 3> LayerFreeCoins::items{};
 std::array<int, 3> LayerFreeCoins::counts{};
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerFreeCoins::items = {};
+    LayerFreeCoins::counts = {};
+});
+} // namespace
 
 int LayerFreeCoins::getWatches() {
     return std::clamp(getStoredInt(kWatchesKey, kMaxWatches), 0, kMaxWatches);

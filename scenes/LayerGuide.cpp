@@ -19,6 +19,7 @@
 #include "events/minigames/jigsaw/LayerJigsaw.h"
 #include "events/offers/express/LayerTreasureExpress.h"
 #include "events/progression/monthlyquest/LayerMonthlyQuest.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemPreLevelBooster.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"
@@ -104,6 +105,11 @@ ItemPreLevelBooster* findBoosterSlot(engine::Node* node, GameItem kind) {
 } // namespace
 
 std::weak_ptr<LayerGuide> LayerGuide::instance;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerGuide::instance = {}; });
+} // namespace
 
 // [SECTION] init ---------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
@@ -74,6 +75,7 @@ constexpr int kFieldsPerMail = 4;
 constexpr int kSecondsPerDay = 86400;
 
 std::vector<MailRecord> mailList;
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] { mailList.clear(); });
 
 engine::Text* textOf(engine::Node* node) {
     return node ? node->getChildByName<engine::Text>("Text") : nullptr;

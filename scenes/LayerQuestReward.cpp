@@ -26,12 +26,11 @@ constexpr int kDescriptionRow = 21;
 constexpr int kIconYOffset = 5;
 constexpr float kSlotY = 610.0f;
 constexpr float kTallSlotY = 690.0f;
-constexpr float kTallTargetRise = 160.0f;
 constexpr float kFlyScale = 1.0f;
 constexpr const char* kRewardSound = "qx_fir_offer";
 
 engine::Vec2 claimTarget() {
-    return ItemCoins::endPos + engine::Vec2{0.0f, isTallScreen() ? kTallTargetRise : 0.0f};
+    return ItemCoins::homeFlyTarget();
 }
 
 } // namespace

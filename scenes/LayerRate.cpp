@@ -1,6 +1,7 @@
 #include "scenes/LayerRate.h"
 
 #include "engine/NotificationCenter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
@@ -40,6 +41,11 @@ engine::Text* textOf(engine::Node* node) {
 } // namespace
 
 bool LayerRate::hasShow = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerRate::hasShow = false; });
+} // namespace
 
 bool LayerRate::isOffered(int level, int presses, bool shown) {
     const bool offerLevel =

@@ -8,6 +8,7 @@
 #include "events/minigames/monkeyrun/ItemMonkeyRunTicket.h"
 #include "events/minigames/wishwheel/ItemWishWheelTicket.h"
 #include "events/offers/express/NodeExpressTicketCounter.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LayerLanguages.h"
 #include "foundation/Localization.h"
@@ -67,6 +68,13 @@ void setShown(engine::Node* node, bool shown) {
 
 int LayerSetting::type = LayerSetting::kAtHome;
 int LayerSetting::musicId = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerSetting::type = LayerSetting::kAtHome;
+    LayerSetting::musicId = -1;
+});
+} // namespace
 
 bool LayerSetting::isSoundOn() {
     return getStoredInt(kSoundOffKey, 0) == 0;

@@ -57,6 +57,7 @@
 #include "events/progression/tournament/LayerTournamentIntro.h"
 #include "events/progression/tournament/NodeTournamentIcon.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemChestIcon.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelChestIcon.h"
@@ -169,6 +170,15 @@ std::weak_ptr<SceneHome> SceneHome::instance;
 EnterLevelFromType SceneHome::fromType = kEnterFromStart;
 int SceneHome::layerToShow = -1;
 int SceneHome::showLayerTimes = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    SceneHome::instance = {};
+    SceneHome::fromType = kEnterFromStart;
+    SceneHome::layerToShow = -1;
+    SceneHome::showLayerTimes = 0;
+});
+} // namespace
 
 void SceneHome::enterFrom(EnterLevelFromType type) {
     fromType = type;
@@ -900,8 +910,10 @@ bool SceneHome::runArrivalStep() {
         }
     }
     if (!villaShown_ && LayerBuild::shouldShowButtonGuide()) {
-        if (auto guide = guide_.lock()) {
-            guide->tryShowBuildPosterGuide(getChildByName(NodeBuildButton::kNodeName));
+        // The guide points at the button's layout node; its controller sits at the origin.
+        auto* button = getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName);
+        if (auto guide = guide_.lock(); guide && button) {
+            guide->tryShowBuildPosterGuide(button->getLayoutRoot());
         }
         return true;
     }

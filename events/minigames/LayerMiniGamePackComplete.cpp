@@ -1,6 +1,13 @@
 #include "events/minigames/LayerMiniGamePackComplete.h"
 
+#include "foundation/GameStatics.h"
+
 int LayerMiniGamePackComplete::type = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerMiniGamePackComplete::type = 0; });
+} // namespace
 
 std::shared_ptr<LayerMiniGamePackComplete> LayerMiniGamePackComplete::create() {
     return std::make_shared<LayerMiniGamePackComplete>();

@@ -80,8 +80,26 @@ TEST(MainRoad, LevelsOneToSevenFromAFreshInstallThroughTheHomeScene) {
     ASSERT_NE(firstHome, lines.end());
     EXPECT_TRUE(std::find(lines.begin(), firstHome, "level won: now level 5") != firstHome);
     EXPECT_TRUE(std::find(firstHome, lines.end(), "level won: now level 6") != lines.end());
-    EXPECT_TRUE(contains(homePopups, "popup: LayerPlayLevel"));
     EXPECT_GE(arrivalSteps, 1);
+    // Level 7 is the rate offer's: its popup comes on the way home.
+    EXPECT_TRUE(contains(homePopups, "popup: LayerRate"));
+    // After each win the arrival queue, not the driver's tap on play, opens the next level's start.
+    int homeArrivals = 0;
+    for (auto it = firstHome; it != lines.end(); ++it) {
+        if (*it != "scene: SceneHome") {
+            continue;
+        }
+        const auto leave = std::find(it, lines.end(), "scene: SceneGame");
+        // The last arrival may end the run before its queue is done.
+        if (leave == lines.end()) {
+            continue;
+        }
+        ++homeArrivals;
+        const auto opened = std::find(it, leave, "popup: LayerPlayLevel");
+        EXPECT_NE(opened, leave) << "arrival " << homeArrivals;
+        EXPECT_EQ(std::find(it, opened, "home: tap play"), opened) << "arrival " << homeArrivals;
+    }
+    EXPECT_EQ(homeArrivals, 2);
 
     const auto events = h.events();
     EXPECT_EQ(events.front().name, "a_game_install");

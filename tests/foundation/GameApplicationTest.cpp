@@ -295,9 +295,14 @@ TEST_F(GameApplicationTest, BackgroundForegroundAndDestruction) {
     auto& director = engine::Director::getInstance();
     {
         GameApplication app;
+        // Other depths first, so that only the game's own request can leave the ones it asks.
+        engine::GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0, 4});
         app.initGLContextAttrs();
         const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-        EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
+        EXPECT_EQ(attrs.redBits, 8);
+        EXPECT_EQ(attrs.greenBits, 8);
+        EXPECT_EQ(attrs.blueBits, 8);
+        EXPECT_EQ(attrs.alphaBits, 8);
         EXPECT_EQ(attrs.depthBits, 24);
         EXPECT_EQ(attrs.stencilBits, 8);
         EXPECT_EQ(attrs.multisamplingCount, 0);

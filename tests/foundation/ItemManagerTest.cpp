@@ -2,7 +2,9 @@
 
 #include "support/GameHarness.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
+#include "foundation/ActivityManager.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +236,77 @@ TEST(ItemManagerTest, CountsDefaultFloorAndSaturate) {
     for (GameItem k : {GameItem::PercentLevelWinCoins, GameItem::PercentLifeRegeneration,
                        GameItem::PercentLevelChestDiscount, GameItem::PercentStarChestDiscount}) {
         EXPECT_EQ(ItemManager::getItemCount(k), 10) << static_cast<int>(k);
+    }
+}
+
+// Broken stored values as a player's store may hold them, read back through what the game does
+// next: a won reward, a spend, a home arrival that starts the events.
+TEST(ItemManagerTest, BadStoredValuesReadInRange) {
+    const std::string allMinus = "-50*-50*-50*-50*-50*-50*-50*-50*-50*-50*-50*-50*-50*-50*-50";
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::function<int()> play;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a booster count of -50, then 3 won", [] { setStoredInt("booster_count0", -50); },
+         [] {
+             ItemManager::addItemCount(GameItem::Shuffle, 3);
+             return ItemManager::getItemCount(GameItem::Shuffle);
+         },
+         3},
+        {"the lowest booster count, read", [] { setStoredInt("booster_count4", INT_MIN); },
+         [] { return ItemManager::getItemCount(GameItem::HintTiles); }, 0},
+        {"a coin balance of -300, then 100 won", [] { setStoredInt("goldCount", -300); },
+         [] {
+             ItemCoins::addCoins(100);
+             return ItemCoins::getCoins();
+         },
+         100},
+        {"a coin balance of -300, then 5 spent", [] { setStoredInt("goldCount", -300); },
+         [] {
+             ItemCoins::addCoins(-5);
+             return ItemManager::getItemCount(GameItem::Coins);
+         },
+         0},
+        // From a clean store at level 40 the tournament, the wheel, the magic pair and the shell
+        // floors start; one broken count must not hold the others back.
+        {"one run count of -50",
+         [] { engine::KeyValueStore::instance().setString("activities_valid", "**-50"); },
+         [] {
+             ActivityManager::init();
+             return static_cast<int>(ActivityManager::running().size());
+         },
+         4},
+        {"every run count -50",
+         [allMinus] { engine::KeyValueStore::instance().setString("activities_valid", allMinus); },
+         [] {
+             ActivityManager::init();
+             return static_cast<int>(ActivityManager::running().size());
+         },
+         4},
+        {"a run count far out of range",
+         [] { engine::KeyValueStore::instance().setString("activities_valid", "*******99999999"); },
+         [] {
+             ActivityManager::init();
+             return ActivityManager::isRunning(kActivityTreasureWheel) ? 1 : 0;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        LevelDataManager::setLevel(40);
+        c.store();
+        EXPECT_EQ(c.play(), c.expected);
+    }
+    // The broken run counts are reported.
+    {
+        GameHarness h;
+        engine::KeyValueStore::instance().setString("activities_valid", "**-50");
+        ActivityManager::init();
+        EXPECT_TRUE(engine::Diagnostics::has("store", "activities_valid"));
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 
 namespace {
@@ -144,6 +146,36 @@ TEST_F(PreLevelBoosterTest, TapsToggleBuyOrAskForCoins) {
     EXPECT_TRUE(s.shown("count_badge"));
     EXPECT_EQ(storeAsked, 1);
     engine::NotificationCenter::getInstance().removeAllObservers(&storeAsked);
+}
+
+// A process killed in the middle of a purchase, at either of its notices, leaves the coins and the
+// booster together: both spent and bought, or neither; a purchase after the relaunch works.
+TEST_F(PreLevelBoosterTest, AKillDuringAPurchaseNeverTakesTheCoinsWithoutTheBooster) {
+    for (const char* notice : {"gold_count_change", "booster_count_change"}) {
+        SCOPED_TRACE(notice);
+        GameHarness h;
+        LevelDataManager::setLevel(20);
+        setStoredInt("booster_count4", 0);
+        const int price = ItemManager::getBoosterPrice(GameItem::HintTiles);
+        setStoredInt("goldCount", price + 10);
+        ASSERT_TRUE(h.playUntilKilled([&](const std::function<void()>&) {
+            Slot s = bindSlot(h, GameItem::HintTiles);
+            engine::NotificationCenter::getInstance().addObserver(&h, notice,
+                                                                  [] { raise(SIGKILL); });
+            h.tap(s.button());
+        }));
+        const int coins = ItemCoins::getCoins();
+        const int boosters = ItemManager::getItemCount(GameItem::HintTiles);
+        EXPECT_TRUE((coins == price + 10 && boosters == 0) || (coins == 10 && boosters == 1))
+            << coins << " coins, " << boosters << " boosters";
+        LayerPlayLevel::isSelect = {};
+        if (boosters == 0) {
+            Slot s = bindSlot(h, GameItem::HintTiles);
+            h.tap(s.button());
+        }
+        EXPECT_EQ(ItemCoins::getCoins(), 10);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::HintTiles), 1);
+    }
 }
 
 TEST_F(PreLevelBoosterTest, LockedSlotDoesNothingOnATap) {

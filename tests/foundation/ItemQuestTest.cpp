@@ -5,12 +5,15 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerQuestReward.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -183,15 +186,21 @@ TEST_F(QuestTest, FifteenTilesFlyInAndTheLastArrivesFirst) {
     bind();
     // 15 sprites and the runAfterDelay-free gain text stay under the root until they land.
     EXPECT_EQ(root_->getChildrenCount(), before + 15);
+    auto landed = [this] {
+        const auto played = h_.soundsPlayed();
+        return std::count(played.begin(), played.end(), "wonderful/qx_act_alive.ogg");
+    };
     h_.stepSeconds(0.5);
     EXPECT_EQ(h_.soundsPlayed().size(), 0u);
-    h_.stepSeconds(0.6);
-    int alive = 0;
-    for (const auto& s : h_.soundsPlayed()) {
-        alive += s == "wonderful/qx_act_alive.ogg";
-    }
-    EXPECT_GE(alive, 1);
+    // The last sprite waits least: it lands alone at 1.043 s and opens the tip.
+    h_.stepSeconds(0.55);
+    EXPECT_EQ(landed(), 1);
     EXPECT_TRUE(quest_->tipShown);
+    // The first sprite lands last, at 1.645 s: one arrival sound each.
+    h_.stepSeconds(0.58);
+    EXPECT_EQ(landed(), 14);
+    h_.stepSeconds(0.1);
+    EXPECT_EQ(landed(), 15);
     EXPECT_EQ(dynamic_cast<engine::Text*>(root_->findPath("button/gain_text"))->getString(), "+2");
     h_.stepSeconds(2.0);
     EXPECT_TRUE(h_.missingResources().empty()) << h_.missingResources().front();
@@ -236,6 +245,100 @@ TEST_F(QuestTest, AnExpiredQuestRestartsAndPaysNothing) {
     EXPECT_EQ(h_.storedInt("quest_finish_count"), 130) << "the target still grows";
     EXPECT_GT(h_.storedInt("quest_end_time"), nowSeconds() + 86000);
     EXPECT_EQ(popup(), nullptr);
+}
+
+// A quest that reaches its target pays, also where nothing is pending when it gets there.
+TEST_F(QuestTest, AQuestAtItsTargetAlwaysPaysOnceAndStartsTheNext) {
+    const struct {
+        const char* what;
+        StoredQuest quest;
+        int pending;
+        double seconds;
+    } cases[] = {
+        {"the kept extra tile brings it there", {50, 47, 3600}, 2, 3.0},
+        {"at the target with nothing pending", {50, 50, 3600}, 0, 0.1},
+        {"expired at the target", {80, 80, -10, 3}, 0, 0.1},
+        {"expired above the target", {80, 95, -10, 3}, 0, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        store(c.quest);
+        ItemQuest::tempCount = c.pending;
+        auto root = engine::loadLayout("lead/hud/tile_quest.csb");
+        h.runningScene()->addChild(root);
+        auto quest = ItemQuest::create();
+        quest->bindNode(root.get(), h.runningScene());
+        h.stepSeconds(c.seconds);
+        auto* reward =
+            dynamic_cast<LayerQuestReward*>(h.runningScene()->getChildByName("LayerQuestReward"));
+        ASSERT_NE(reward, nullptr);
+        EXPECT_TRUE(reward->isVisible());
+        EXPECT_EQ(reward->getRewardCount(), 1);
+        EXPECT_TRUE(ItemQuest::willReward) << "the play button waits for the claim";
+        EXPECT_NE(h.storedInt("quest_finish_count"), c.quest.target);
+        EXPECT_EQ(h.storedInt("quest_current_count"), 0);
+        h.stepSeconds(3.0);
+        EXPECT_EQ(reward->getRewardCount(), 1) << "paid once";
+    }
+    ItemQuest::willReward = false;
+}
+
+// A process killed around a completion pays the quest exactly once after the relaunch: killed
+// with the count at the target, the launch's widget completes it; killed with the reward held, the
+// launch pays the held reward and the restarted quest pays nothing more.
+TEST(QuestKillTest, AKillAroundTheCompletionPaysOnce) {
+    const struct {
+        const char* point;
+        bool (*reached)(const GameHarness&);
+        bool popupAfter;
+    } cases[] = {
+        {"count at the target",
+         [](const GameHarness& h) {
+             return h.storedInt("quest_current_count") == 50 &&
+                    h.storedInt("quest_finish_count") == 50;
+         },
+         true},
+        {"reward held",
+         [](const GameHarness& h) { return h.storedInt("quest_finish_count") != 50; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        GameHarness h;
+        LevelDataManager::setLevel(25);
+        store({50, 47, 3600});
+        const int hints = ItemManager::getItemCount(GameItem::Hint);
+        auto bindQuest = [&h] {
+            auto root = engine::loadLayout("lead/hud/tile_quest.csb");
+            h.runningScene()->addChild(root);
+            ItemQuest::create()->bindNode(root.get(), h.runningScene());
+        };
+        ASSERT_TRUE(h.playUntilKilled([&](const std::function<void()>& ready) {
+            ItemQuest::tempCount = 3;
+            bindQuest();
+            for (int frame = 0; frame < 600; ++frame) {
+                h.stepFrames(1);
+                if (c.reached(h)) {
+                    ready();
+                }
+            }
+        }));
+        // The relaunch: the pending tiles were memory only, the held credits are paid.
+        h.runningScene()->removeAllChildren();
+        resetGameStatics();
+        ItemManager::creditPending();
+        bindQuest();
+        h.stepSeconds(0.5);
+        auto* reward =
+            dynamic_cast<LayerQuestReward*>(h.runningScene()->getChildByName("LayerQuestReward"));
+        EXPECT_EQ(reward != nullptr && reward->isVisible(), c.popupAfter);
+        if (reward && reward->isVisible()) {
+            ASSERT_TRUE(h.tap(reward->getRoot()->findPath("panel/button")));
+            h.stepSeconds(4.0);
+        }
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint), hints + 1);
+        EXPECT_NE(h.storedInt("quest_finish_count"), 50);
+    }
 }
 
 TEST_F(QuestTest, AQuestEndingNowShowsZeroAndRestartsOnTheNextTick) {

@@ -181,7 +181,10 @@ TEST_F(JavaBridgeTest, VideoStatusSetsReadinessOnlyForStatusOne) {
     }
 }
 
-TEST_F(JavaBridgeTest, CallbacksFromAnotherThreadAreNeitherLostNorMultiplied) {
+// The ThreadSanitizer run takes the suites named ...Threads.
+class JavaBridgeThreads : public JavaBridgeTest {};
+
+TEST_F(JavaBridgeThreads, CallbacksFromAnotherThreadAreNeitherLostNorMultiplied) {
     addWatcher();
     constexpr int kTicks = 30;
     std::atomic<bool> stop{false};

@@ -85,7 +85,8 @@ TEST_F(LayerChestThreeRewardsTest, OwnTargetsAndTheDefaultOneOnBothScreens) {
     LayerChestThreeRewards* tall = open();
     tall->addRewardItem(GameItem::Coins, 100, LayerChestThreeRewards::kDefaultTarget);
     EXPECT_EQ(tall->getRoot()->getPositionY(), 80.0f);
-    EXPECT_EQ(tall->destinationOf(0), (engine::Vec2{500.0f, 1360.0f}));
+    // The counter recorded its end point where the tall screen put it: nothing more is added.
+    EXPECT_EQ(tall->destinationOf(0), (engine::Vec2{500.0f, 1200.0f}));
 }
 
 TEST_F(LayerChestThreeRewardsTest, ACutShortPopupPaysItsItemsAtOnceAndOnlyOnce) {

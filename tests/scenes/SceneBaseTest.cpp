@@ -283,18 +283,6 @@ std::vector<ProductCase> productCases() {
                          0,
                          none});
     }
-    for (int bundle = 0; bundle < 3; ++bundle) {
-        cases.push_back({34 + bundle,
-                         0,
-                         {},
-                         isA<LayerFlowerSaleComplete>,
-                         "LayerFlowerSaleComplete",
-                         0,
-                         [bundle](const GameHarness&, engine::Node*) {
-                             EXPECT_EQ(LayerFlowerSaleComplete::buyIndex, bundle);
-                             EXPECT_EQ(LayerFlowerSale::getBoughtCount(bundle), 1);
-                         }});
-    }
     auto buyIndex = [](const int& index, int expected) {
         return
             [&index, expected](const GameHarness&, engine::Node*) { EXPECT_EQ(index, expected); };
@@ -338,7 +326,8 @@ protected:
 // Each row in a fresh engine, so that every credit is measured alone.
 TEST(SceneBaseDeliveryTest, EachProductCreditsItsGoodsOnceAndOpensItsPopup) {
     const std::vector<ProductCase> cases = productCases();
-    ASSERT_EQ(cases.size(), 46u);
+    // Every product but the flower sale's three bundles, whose goods are not known yet.
+    ASSERT_EQ(cases.size(), 43u);
     for (const ProductCase& c : cases) {
         SCOPED_TRACE("product " + std::to_string(c.product));
         GameHarness fresh(noScene());
@@ -390,8 +379,8 @@ TEST_F(SceneBaseTest, APassDeliversOneOfEachOnePerPassGroupAndEveryOtherBoughtPr
     // Per pass, in the pass order: the coin packs, the ticket packs and the merge packs one at a
     // time, lowest first (23 before 24 before 25); every other product once.
     const std::vector<std::vector<int>> passes{
-        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31, 30,
-         20, 21, 22, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
+        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31,
+         30, 20, 21, 22, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
         {2, 27, 24},
         {3, 28, 25},
         {4},
@@ -416,26 +405,22 @@ TEST_F(SceneBaseTest, APassDeliversOneOfEachOnePerPassGroupAndEveryOtherBoughtPr
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(delivered, expected);
     }
-    for (int never = 7; never <= 11; ++never) {
+    for (int never : {7, 8, 9, 10, 11, 34, 35, 36}) {
         EXPECT_EQ(bought(h, never), 1);
     }
 }
 
 TEST_F(SceneBaseTest, PopupsOpenInThePassOrder) {
-    for (int id : {46, 40, 34, 20, 30, 17, 29, 23, 26, 1}) {
+    for (int id : {46, 40, 20, 30, 17, 29, 23, 26, 1}) {
         setBought(id, 1);
     }
     const std::vector<engine::Node*> added = pass(*scene);
-    std::vector<bool (*)(engine::Node*)> expected{isA<LayerMessagePopup>,
-                                                  isA<LayerMiniGamePackComplete>,
-                                                  isA<LayerMergeStoreComplete>,
-                                                  isA<LayerFarmPassBought>,
-                                                  isA<LayerPurchaseComplete>,
-                                                  isA<LayerMagicalSaleComplete>,
-                                                  isA<LayerDreamDashShopComplete>,
-                                                  isA<LayerFlowerSaleComplete>,
-                                                  isA<LayerAsiaJourneyShopExtraCoinsComplete>,
-                                                  isA<LayerWonderDealsComplete>};
+    std::vector<bool (*)(engine::Node*)> expected{
+        isA<LayerMessagePopup>,          isA<LayerMiniGamePackComplete>,
+        isA<LayerMergeStoreComplete>,    isA<LayerFarmPassBought>,
+        isA<LayerPurchaseComplete>,      isA<LayerMagicalSaleComplete>,
+        isA<LayerDreamDashShopComplete>, isA<LayerAsiaJourneyShopExtraCoinsComplete>,
+        isA<LayerWonderDealsComplete>};
     ASSERT_EQ(added.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(expected[i](added[i])) << "popup " << i;
@@ -499,8 +484,6 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
         {33, 2543, makeLayer<LayerTreasureExpress>, refreshedOnce<LayerTreasureExpress>},
         {31, 2643, makeLayer<LayerWishWheel>, refreshedOnce<LayerWishWheel>},
         {30, 2644, makeLayer<LayerMagicalSale>, refreshedOnce<LayerMagicalSale>},
-        {34, 1400, makeLayer<LayerFlowerSale>, refreshedOnce<LayerFlowerSale>},
-        {36, 1400, makeLayer<LayerFlowerSale>, refreshedOnce<LayerFlowerSale>},
         {38, 1849, makeLayer<LayerJigsaw>, refreshedOnce<LayerJigsaw>},
         {41, 360, makeLayer<LayerAsiaJourney>,
          [](engine::Node* node) {
@@ -529,6 +512,26 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
             open->removeFromParent();
         }
     }
+}
+
+// The flower sale does not know its bundles' goods yet: a bought bundle stays counted, so it is
+// delivered once they are known instead of being taken for nothing now.
+TEST_F(SceneBaseTest, FlowerSaleBundlesWithUnknownGoodsStayCounted) {
+    auto sale = std::make_shared<LayerFlowerSale>();
+    scene->addChild(sale, 0, getEncString(1400));
+    const int coins = ItemCoins::getCoins();
+    for (int id : {34, 35, 36}) {
+        setBought(id, 2);
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(pass(*scene).empty());
+    }
+    for (int bundle = 0; bundle < 3; ++bundle) {
+        EXPECT_EQ(bought(h, 34 + bundle), 2);
+        EXPECT_EQ(LayerFlowerSale::getBoughtCount(bundle), 0);
+    }
+    EXPECT_EQ(ItemCoins::getCoins(), coins);
+    EXPECT_EQ(sale->refreshCount, 0);
 }
 
 TEST_F(SceneBaseTest, AnOpenCoinStoreShowsTheCoinsOfADeliveredPack) {

@@ -37,6 +37,7 @@
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
 #include "merge/ItemMergeIcon.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerFreeCoins.h"
@@ -128,6 +129,51 @@ template <class T> int countOfType(engine::Node* scene) {
 bool guideShown() {
     auto guide = LayerGuide::instance.lock();
     return guide && guide->isVisible();
+}
+
+void collectButtons(engine::Node* node, int tag, std::vector<engine::Button*>& out) {
+    for (const auto& child : node->getChildren()) {
+        auto* button = dynamic_cast<engine::Button*>(child.get());
+        if (button && child->isVisible() && button->getTag() == tag && button->isEnabled()) {
+            out.push_back(button);
+        }
+        collectButtons(child.get(), tag, out);
+    }
+}
+
+// The newest screen on the home scene that is not closing yet.
+PopupBase* topScreen(SceneHome& home) {
+    PopupBase* top = nullptr;
+    for (const auto& child : home.getChildren()) {
+        auto* popup = dynamic_cast<PopupBase*>(child.get());
+        if (popup && !popup->isClosing()) {
+            top = popup;
+        }
+    }
+    return top;
+}
+
+// Taps the close button of the newest screen, as a player does, and waits out its closing;
+// false when there is no screen or it has no close button.
+bool closeTopScreen(GameHarness& h, SceneHome& home) {
+    PopupBase* screen = topScreen(home);
+    if (!screen) {
+        return false;
+    }
+    // The daily reward's way out is its water button: the grown flower pays and it closes.
+    if (auto* daily = dynamic_cast<LayerDailyReward*>(screen)) {
+        const bool tapped = h.tap(daily->getWaterButton());
+        h.stepSeconds(2.25 + LayerDailyReward::growTime + 9.5);
+        return tapped;
+    }
+    const bool guide = dynamic_cast<LayerVillaGuide*>(screen) != nullptr;
+    std::vector<engine::Button*> buttons;
+    collectButtons(screen, guide ? LayerVillaGuide::kSkipTag : 0, buttons);
+    if (buttons.empty() || !h.tap(buttons.front())) {
+        return false;
+    }
+    h.stepSeconds(guide ? LayerVillaGuide::kCloseSeconds + 0.1 : 1.1);
+    return true;
 }
 
 // --- creation --------------------------------------------------------------------------------
@@ -286,6 +332,33 @@ TEST(SceneHomeArrivalTest, EachStepOpensItsScreenAfterALevelAndCountsOneStep) {
     }
 }
 
+TEST(SceneHomeArrivalTest, EachScreenClosesThroughItsButtonAndTheQueueGoesOn) {
+    for (const StepCase& c : stepCases()) {
+        // The guides point at an icon; they close by the player's tap on it.
+        if (std::string(c.step).find("guide") != std::string::npos &&
+            std::string(c.step) != "11 villa guide") {
+            continue;
+        }
+        SCOPED_TRACE(c.step);
+        GameHarness h(noScene());
+        quietHome(h, c.level);
+        c.setUp();
+        auto home = runHome(kEnterFromLevelWon);
+        h.stepSeconds(0.55);
+        ASSERT_TRUE(c.opened(*home));
+        ASSERT_TRUE(closeTopScreen(h, *home));
+        // The end-of-pass popup hands over to the pass popup, whose closing goes on.
+        if (named(*home, "LayerFarmPass")) {
+            ASSERT_TRUE(closeTopScreen(h, *home));
+        }
+        EXPECT_FALSE(c.opened(*home));
+        // Nothing else is due: the queue ends with the next level's start.
+        EXPECT_FALSE(home->isArrivalQueueActive());
+        EXPECT_EQ(SceneHome::showLayerTimes, 1);
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+    }
+}
+
 TEST(SceneHomeArrivalTest, AtStartOnlyTheStepsWithoutTheAfterALevelRuleAct) {
     // Entered at start, the steps for screens the player meets after a level stay quiet.
     const std::vector<std::string> afterLevelOnly{
@@ -308,7 +381,7 @@ TEST(SceneHomeArrivalTest, AtStartOnlyTheStepsWithoutTheAfterALevelRuleAct) {
     }
 }
 
-TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotScene) {
+TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackHome) {
     GameHarness h(noScene());
     quietHome(h, 10);
     storeEndTime("jackpot_endTime", nowSeconds() + 1000);
@@ -317,7 +390,56 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotScene) {
     h.stepSeconds(0.55);
     EXPECT_EQ(getStoredInt("last_jack_showtime", 0), nowSeconds());
     h.stepSeconds(0.7);
-    EXPECT_EQ(h.runningScene()->getName(), "SceneJackpot");
+    auto* jackpot = dynamic_cast<SceneJackpot*>(h.runningScene());
+    ASSERT_NE(jackpot, nullptr);
+    // Back home from another scene: the queue then shows one popup at most.
+    saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    ASSERT_TRUE(h.tap(jackpot->getCloseButton()));
+    h.stepSeconds(0.7);
+    auto home = SceneHome::instance.lock();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(h.runningScene(), home.get());
+    EXPECT_EQ(SceneHome::fromType, kEnterFromOtherScene);
+    h.stepSeconds(0.55);
+    EXPECT_TRUE(named(*home, "LayerMagicalSale"));
+    EXPECT_FALSE(home->isArrivalQueueActive());
+}
+
+TEST(SceneHomeArrivalTest, TheBuildButtonGuidePointsAtTheButtonOnScreen) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    setStoredBool("complete_pet_4", true);
+    setStoredInt("top_star_num", 6);
+    auto home = runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    auto guide = LayerGuide::instance.lock();
+    ASSERT_TRUE(guide && guide->isVisible() && guide->targetButton);
+    auto* button = home->getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName);
+    ASSERT_TRUE(button && button->getLayoutRoot());
+    const engine::Vec2 onScreen = button->getLayoutRoot()->convertToWorldSpaceAR({0.0f, 0.0f});
+    ASSERT_NE(onScreen, (engine::Vec2{0.0f, 0.0f}));
+    engine::Node* tapArea = guide->targetButton;
+    EXPECT_EQ(tapArea->getParent()->convertToWorldSpace(tapArea->getPosition()), onScreen);
+}
+
+// The home top bar stands 160 points higher on a tall screen, and so does the point that coin and
+// reward flies end at: once, not twice.
+TEST(SceneHomeTallScreenTest, FliesEndAtTheCoinCounterOnBothScreens) {
+    std::vector<engine::Vec2> targets;
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        GameHarness h(noScene());
+        quietHome(h, 10);
+        setTallScreen(tall);
+        auto home = runHome(kEnterFromLevelLeft);
+        engine::Node* counter = home->getIconNode(SceneHome::kCoinsEntry);
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(ItemCoins::homeFlyTarget(), counter->convertToWorldSpace({-84.0f, 0.0f}));
+        targets.push_back(ItemCoins::homeFlyTarget());
+        setTallScreen(0);
+    }
+    EXPECT_EQ(targets[1].x, targets[0].x);
+    EXPECT_FLOAT_EQ(targets[1].y - targets[0].y, 160.0f);
 }
 
 TEST(SceneHomeArrivalTest, ResumesOnEachClosingAndEndsAfterThreeWithTheLevelStart) {
@@ -329,20 +451,22 @@ TEST(SceneHomeArrivalTest, ResumesOnEachClosingAndEndsAfterThreeWithTheLevelStar
     saveConfigs("asiajourney_config", {0, 2});
     storeEndTime("shell_endTime", nowSeconds() + 1000);
     auto home = runHome(kEnterFromLevelWon);
-    auto& centre = engine::NotificationCenter::getInstance();
     h.stepSeconds(0.55);
     EXPECT_TRUE(named(*home, "LayerMagicalSale"));
-    centre.post("check_show_layer");
+    ASSERT_TRUE(closeTopScreen(h, *home));
     EXPECT_TRUE(named(*home, "LayerFlowerSale"));
-    centre.post("check_show_layer");
+    ASSERT_TRUE(closeTopScreen(h, *home));
     EXPECT_TRUE(named(*home, "LayerAsiaJourney"));
     EXPECT_EQ(SceneHome::showLayerTimes, 3);
-    centre.post("check_show_layer");
+    ASSERT_TRUE(closeTopScreen(h, *home));
     EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
     EXPECT_FALSE(home->isArrivalQueueActive());
     EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
-    // Once ended, a closing popup resumes nothing.
-    centre.post("check_show_layer");
+    // Once ended, a screen opened and closed otherwise resumes nothing.
+    SceneHome::requestLayer(kLayerTreasureWheel);
+    ASSERT_TRUE(named(*home, "LayerTreasureWheel"));
+    home->removeChildByName("LayerPlayLevel");
+    ASSERT_TRUE(closeTopScreen(h, *home));
     EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
 }
 
@@ -355,7 +479,7 @@ TEST(SceneHomeArrivalTest, BackFromAnotherSceneShowsOnePopupThenEnds) {
     h.stepSeconds(0.55);
     EXPECT_TRUE(named(*home, "LayerMagicalSale"));
     EXPECT_FALSE(home->isArrivalQueueActive());
-    engine::NotificationCenter::getInstance().post("check_show_layer");
+    ASSERT_TRUE(closeTopScreen(h, *home));
     EXPECT_EQ(countOfType<LayerShellEvent>(home.get()), 0);
     EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
 }
@@ -382,21 +506,68 @@ TEST(SceneHomeArrivalTest, NothingDueEndsTheQueueWithTheLevelStartOnlyAfterAWin)
 
 TEST(SceneHomeArrivalTest, APendingQuestRewardHoldsTheQueueWithTheGuardOn) {
     GameHarness h(noScene());
-    quietHome(h, 10);
+    quietHome(h, 21);
     saveConfigs("magical_sale_config", {0, 3, 0, 0});
+    // The won level brought the quest's last tiles.
+    setStoredInt("quest_finish_count", 50);
+    setStoredInt("quest_current_count", 48);
+    setStoredInt("quest_end_time", nowSeconds() + 80000);
+    setStoredInt("quest_type", 1);
+    ItemQuest::tempCount = 2;
     auto home = runHome(kEnterFromLevelWon);
-    ItemQuest::willReward = true;
     h.stepSeconds(0.55);
+    EXPECT_TRUE(ItemQuest::isRewardPending());
     EXPECT_FALSE(home->isTouchable());
     EXPECT_TRUE(home->isArrivalQueueActive());
     EXPECT_EQ(SceneHome::showLayerTimes, 0);
     EXPECT_FALSE(named(*home, "LayerMagicalSale"));
-    // The reward popup's closing resumes the queue.
-    ItemQuest::willReward = false;
-    engine::NotificationCenter::getInstance().post("check_show_layer");
+    // The tiles land, the reward popup shows; its claim and closing resume the queue.
+    h.stepSeconds(2.5);
+    auto* popup = dynamic_cast<PopupBase*>(home->getChildByName(getEncString(156)));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(h.tap(popup->getRoot()->findPath("panel/button")));
+    EXPECT_FALSE(named(*home, "LayerMagicalSale"));
+    h.stepSeconds(1.1);
+    EXPECT_FALSE(ItemQuest::isRewardPending());
     EXPECT_TRUE(home->isTouchable());
     EXPECT_TRUE(named(*home, "LayerMagicalSale"));
     EXPECT_EQ(SceneHome::showLayerTimes, 1);
+}
+
+// A player's real state after a win: villa stars to spend, a sale running and the rate offer's
+// level. Each screen closes through its own button and the queue goes on to the level start.
+TEST(SceneHomeArrivalTest, AfterAWinAtLevelsSevenAndTwentyEveryScreenClosesToTheLevelStart) {
+    const struct {
+        int level;
+        std::vector<std::string> screens;
+    } cases[] = {{7, {"LayerFlowerSale", "LayerVillaGuide", "LayerRate"}},
+                 {20, {"LayerSaleOffer17", "LayerVillaGuide", "LayerRate"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameHarness h(noScene());
+        quietHome(h, c.level);
+        setStoredInt("top_star_num", 9);
+        setStoredBool("firstClearHouse", false);
+        LayerRate::hasShow = false;
+        if (c.level == 7) {
+            storeEndTime("flower_sale_endtime", nowSeconds() + 23 * 3600 + 100);
+        } else {
+            setStoredInt("sales_canshow", 0);
+        }
+        auto home = runHome(kEnterFromLevelWon);
+        h.stepSeconds(0.55);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 5 && topScreen(*home) && !named(*home, "LayerPlayLevel"); ++i) {
+            PopupBase* screen = topScreen(*home);
+            seen.push_back(dynamic_cast<LayerRate*>(screen) ? "LayerRate" : screen->getName());
+            ASSERT_TRUE(closeTopScreen(h, *home)) << seen.back();
+        }
+        EXPECT_EQ(seen, c.screens);
+        EXPECT_FALSE(home->isArrivalQueueActive());
+        EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+        EXPECT_TRUE(getStoredBool("firstClearHouse", false));
+    }
 }
 
 // --- screens by number ---------------------------------------------------------------------

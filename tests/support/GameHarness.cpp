@@ -6,14 +6,18 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/RandomDevice.h"
+#include "foundation/GameStatics.h"
 #include "game/GameFeatures.h"
 #include "platform/JavaPart.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #ifndef MAHJONG_BUILT_ASSETS
 #define MAHJONG_BUILT_ASSETS ""
@@ -49,6 +53,8 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(const Options& options) : tempDir_(makeTempDir()) {
     storePath_ = tempDir_ + "/store.sqlite";
+    // Every test starts from a fresh process's statics, whatever ran before it.
+    resetGameStatics();
     engine::Diagnostics::clear();
     engine::Clock::useFixed(options.startMillis);
     engine::RandomDevice::seed(options.seed);
@@ -196,6 +202,42 @@ std::string GameHarness::storedString(const std::string& key, const std::string&
 void GameHarness::reopenStore() {
     engine::KeyValueStore::closeInstance();
     engine::KeyValueStore::openInstance(storePath_);
+}
+
+bool GameHarness::playUntilKilled(
+    const std::function<void(const std::function<void()>& ready)>& play) {
+    // The child opens the store afresh: a database connection must not cross a fork.
+    engine::KeyValueStore::closeInstance();
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        engine::KeyValueStore::openInstance(storePath_);
+        const int out = fds[1];
+        play([out] {
+            const char mark = 'k';
+            if (write(out, &mark, 1) != 1) {
+                _exit(1);
+            }
+            for (;;) {
+                pause();
+            }
+        });
+        _exit(0);
+    }
+    close(fds[1]);
+    char mark = 0;
+    if (child > 0 && read(fds[0], &mark, 1) == 1) {
+        kill(child, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    const bool reaped = child > 0 && waitpid(child, &status, 0) == child;
+    engine::KeyValueStore::openInstance(storePath_);
+    return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 std::vector<std::string> GameHarness::soundsPlayed() const {

@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopJavaPart.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ public:
     std::string storedString(const std::string& key, const std::string& def = {}) const;
     /// Closes and reopens the store, as a relaunch of the process would.
     void reopenStore();
+    /// Plays on in a forked copy of this process, which calls ready() where it is to be killed
+    /// (or kills itself), and is killed there with SIGKILL; then reopens the store the child
+    /// left, as a relaunch would. True when the child died of SIGKILL.
+    bool playUntilKilled(const std::function<void(const std::function<void()>& ready)>& play);
     const std::string& storePath() const { return storePath_; }
     const std::string& tempDir() const { return tempDir_; }
     platform::DesktopJavaPart& java() const { return *java_; }

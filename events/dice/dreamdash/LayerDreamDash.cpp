@@ -1,4 +1,5 @@
 #include "events/dice/dreamdash/LayerDreamDash.h"
+#include "foundation/GameStatics.h"
 #include "scenes/SceneHome.h"
 
 #include "engine/NotificationCenter.h"
@@ -9,6 +10,11 @@
 #include <climits>
 
 int LayerDreamDash::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerDreamDash::endTime = -1; });
+} // namespace
 
 int LayerDreamDash::getLeftTime() {
     return eventLeftTime(endTime, "dream_endTime", kRunLength);
@@ -49,6 +55,11 @@ bool LayerDreamDash::shouldAutoShow() {
         return false;
     }
     return shown == 0 || static_cast<long long>(now) - shown > 1020;
+}
+
+void LayerDreamDash::onEnter() {
+    PopupStandIn::onEnter();
+    setStoredInt("dream_showtime", nowSeconds());
 }
 
 void LayerDreamDash::openDreamDash() {

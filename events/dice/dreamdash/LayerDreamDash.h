@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerDreamDash : public engine::Layer {
+class LayerDreamDash : public PopupStandIn {
 public:
     static constexpr int kRunLength = 432000;
     // -1 until first read from "dream_endTime".
@@ -16,4 +17,6 @@ public:
     static bool shouldAutoShow();
     /// The stage map until its guide was seen, the board after.
     static void openDreamDash();
+    /// The board's opening is what the automatic opening waits from.
+    void onEnter() override;
 };

@@ -3,8 +3,9 @@
 // The dream dash's stage map; its first showing marks the stage-map guide as seen.
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerDreamDashLevel : public engine::Layer {
+class LayerDreamDashLevel : public PopupStandIn {
 public:
     void onEnter() override;
 };

@@ -2,12 +2,18 @@
 
 #include "engine/NotificationCenter.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
 #include <climits>
 
 int LayerAsiaJourney::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerAsiaJourney::endTime = -1; });
+} // namespace
 
 int LayerAsiaJourney::getLeftTime() {
     return eventLeftTime(endTime, "asiajourney_endtime", kRunLength);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <cstddef>
 
-class LayerAsiaJourney : public engine::Layer {
+class LayerAsiaJourney : public PopupStandIn {
 public:
     static constexpr std::size_t kConfigCount = 32;
     static constexpr int kRunLength = 432000;

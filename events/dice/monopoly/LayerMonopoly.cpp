@@ -1,12 +1,18 @@
 #include "events/dice/monopoly/LayerMonopoly.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
 #include <climits>
 
 int LayerMonopoly::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerMonopoly::endTime = -1; });
+} // namespace
 
 int LayerMonopoly::getLeftTime() {
     return eventLeftTime(endTime, "monopoly_endTime", kRunLength);

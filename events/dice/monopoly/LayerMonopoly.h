@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerMonopoly : public engine::Layer {
+class LayerMonopoly : public PopupStandIn {
 public:
     static constexpr int kRunLength = 432000;
     // -1 until first read from "monopoly_endTime".

@@ -2,12 +2,21 @@
 #include <memory>
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
+#include "foundation/WidgetBinding.h"
+#include "scenes/SceneHome.h"
 
 #include <algorithm>
 #include <climits>
 
 int SceneJackpot::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { SceneJackpot::endTime = -1; });
+} // namespace
 
 int SceneJackpot::getLeftTime() {
     return eventLeftTime(endTime, "jackpot_endTime", kRunLength);
@@ -33,5 +42,18 @@ void SceneJackpot::markShown() {
 std::shared_ptr<SceneJackpot> SceneJackpot::createScene() {
     auto scene = std::make_shared<SceneJackpot>();
     scene->setName("SceneJackpot");
+    auto close = engine::Button::create();
+    close->setContentSize({100.0f, 100.0f});
+    close->setPosition({620.0f, 1180.0f});
+    close->setTag(kCloseTag);
+    scene->addChild(close, 1, "close");
+    // Back from another scene: the home scene's queue then shows one popup at most.
+    bindWidgetTouch(close.get(), scene, [](engine::Widget* button, engine::TouchEventType type) {
+        applyButtonPressLook(button, type);
+        if (type == engine::TouchEventType::Ended) {
+            button->setEnabled(false);
+            SceneHome::enterFrom(kEnterFromOtherScene);
+        }
+    });
     return scene;
 }

@@ -13,5 +13,8 @@ public:
     /// Running, more than one free drop, and more than 780 s since the last automatic opening.
     static bool shouldAutoShow();
     static void markShown();
+    /// The scene with its way back: the close button returns to the home scene.
     static std::shared_ptr<SceneJackpot> createScene();
+    static constexpr int kCloseTag = 0;
+    engine::Node* getCloseButton() const { return getChildByName("close"); }
 };

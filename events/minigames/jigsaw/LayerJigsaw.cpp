@@ -1,9 +1,15 @@
 #include "events/minigames/jigsaw/LayerJigsaw.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerJigsaw::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerJigsaw::endTime = -1; });
+} // namespace
 
 int LayerJigsaw::getLeftTime() {
     return eventLeftTime(endTime, "jigsaw_endtime", kRunLength);

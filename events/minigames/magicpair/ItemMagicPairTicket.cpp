@@ -1,8 +1,14 @@
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 
 #include "events/minigames/magicpair/LayerMagicPair.h"
+#include "foundation/GameStatics.h"
 
 int ItemMagicPairTicket::count = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemMagicPairTicket::count = 0; });
+} // namespace
 
 std::shared_ptr<ItemMagicPairTicket> ItemMagicPairTicket::create() {
     return std::make_shared<ItemMagicPairTicket>();

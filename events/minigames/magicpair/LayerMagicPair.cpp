@@ -1,11 +1,17 @@
 #include "events/minigames/magicpair/LayerMagicPair.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 #include <algorithm>
 #include <climits>
 
 int LayerMagicPair::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerMagicPair::endTime = -1; });
+} // namespace
 
 int LayerMagicPair::getLeftTime() {
     return eventLeftTime(endTime, "magicpair_run_endtime", kRunLength);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <array>
 
-class LayerMagicPair : public engine::Layer {
+class LayerMagicPair : public PopupStandIn {
 public:
     static constexpr int kRunLength = 172800;
     // -1 until first read from "magicpair_run_endtime".

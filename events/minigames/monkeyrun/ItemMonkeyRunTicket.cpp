@@ -1,8 +1,14 @@
 #include "events/minigames/monkeyrun/ItemMonkeyRunTicket.h"
 
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
+#include "foundation/GameStatics.h"
 
 int ItemMonkeyRunTicket::count = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemMonkeyRunTicket::count = 0; });
+} // namespace
 
 std::shared_ptr<ItemMonkeyRunTicket> ItemMonkeyRunTicket::create() {
     return std::make_shared<ItemMonkeyRunTicket>();

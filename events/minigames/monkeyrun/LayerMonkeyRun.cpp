@@ -2,6 +2,7 @@
 #include "events/minigames/magicpair/LayerMagicPair.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 #include <algorithm>
 #include <climits>
@@ -26,6 +27,19 @@ void LayerMonkeyRun::addTickets(int n) {
 }
 
 bool LayerMonkeyRun::isRestart = false;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerMonkeyRun::endTime = -1;
+    LayerMonkeyRun::isRestart = false;
+});
+} // namespace
+
+void LayerMonkeyRun::onEnter() {
+    PopupStandIn::onEnter();
+    setStoredInt("monkey_run_showtime", nowSeconds());
+    isRestart = false;
+}
 
 int LayerMonkeyRun::getTickets() {
     return getStoredInt("monkey_run_ticket", 30);

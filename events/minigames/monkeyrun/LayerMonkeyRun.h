@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerMonkeyRun : public engine::Layer {
+class LayerMonkeyRun : public PopupStandIn {
 public:
     static constexpr int kRunLength = 172800;
     // -1 until first read from "monkey_run_endtime".
@@ -17,4 +18,6 @@ public:
     /// In the run's first 15 s, or running with the current stage's tickets; and more than
     /// 480 s since the main screen last opened.
     static bool shouldAutoShow();
+    /// The main screen's opening is what the automatic opening waits from.
+    void onEnter() override;
 };

@@ -1,8 +1,14 @@
 #include "events/minigames/wishwheel/ItemWishWheelTicket.h"
 
 #include "events/minigames/wishwheel/LayerWishWheel.h"
+#include "foundation/GameStatics.h"
 
 int ItemWishWheelTicket::count = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { ItemWishWheelTicket::count = 0; });
+} // namespace
 
 std::shared_ptr<ItemWishWheelTicket> ItemWishWheelTicket::create() {
     return std::make_shared<ItemWishWheelTicket>();

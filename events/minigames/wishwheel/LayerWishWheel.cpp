@@ -1,9 +1,15 @@
 #include "events/minigames/wishwheel/LayerWishWheel.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerWishWheel::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerWishWheel::endTime = -1; });
+} // namespace
 
 int LayerWishWheel::getLeftTime() {
     return eventLeftTime(endTime, "wish_wheel_endtime", kRunLength);

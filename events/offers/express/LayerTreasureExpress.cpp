@@ -1,9 +1,15 @@
 #include "events/offers/express/LayerTreasureExpress.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerTreasureExpress::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerTreasureExpress::endTime = -1; });
+} // namespace
 
 int LayerTreasureExpress::getLeftTime() {
     return eventLeftTime(endTime, "treasure_express_endtime", kRunLength);

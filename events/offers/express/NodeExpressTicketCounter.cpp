@@ -1,8 +1,14 @@
 #include "events/offers/express/NodeExpressTicketCounter.h"
 
 #include "events/offers/express/LayerTreasureExpress.h"
+#include "foundation/GameStatics.h"
 
 int NodeExpressTicketCounter::count = 0;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { NodeExpressTicketCounter::count = 0; });
+} // namespace
 
 std::shared_ptr<NodeExpressTicketCounter> NodeExpressTicketCounter::create() {
     return std::make_shared<NodeExpressTicketCounter>();

@@ -1,12 +1,18 @@
 #include "events/offers/flowersale/LayerFlowerSale.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
 #include <vector>
 
 int LayerFlowerSale::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerFlowerSale::endTime = -1; });
+} // namespace
 
 int LayerFlowerSale::getLeftTime() {
     return eventLeftTime(endTime, "flower_sale_endtime", kRunLength);

@@ -2,10 +2,11 @@
 
 #include "engine/Node.h"
 #include "foundation/ItemManager.h"
+#include "foundation/PopupStandIn.h"
 
 #include <cstddef>
 
-class LayerFlowerSale : public engine::Layer {
+class LayerFlowerSale : public PopupStandIn {
 public:
     static constexpr std::size_t kConfigCount = 13;
     static constexpr int kRunLength = 86400;

@@ -3,10 +3,11 @@
 // The piggy bank: coins saved from won levels, bought out from the store.
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <memory>
 
-class LayerPiggyBank : public engine::Layer {
+class LayerPiggyBank : public PopupStandIn {
 public:
     static constexpr int fullCoinsCount = 65000;
     /// Seconds left of the current period, -1 below level 25 or outside a period.

@@ -3,6 +3,7 @@
 // The five one-offer popups of the rotating sale, one per ESalesType.
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 enum ESalesType : int {
     kSalesOffer17 = 0,
@@ -14,8 +15,8 @@ enum ESalesType : int {
 
 inline constexpr int kSalesTypeCount = 5;
 
-class LayerSaleOffer17 : public engine::Layer {};
-class LayerSaleOffer16 : public engine::Layer {};
-class LayerSpecialSale : public engine::Layer {};
-class LayerSaleOffer14 : public engine::Layer {};
-class LayerSaleOffer13 : public engine::Layer {};
+class LayerSaleOffer17 : public PopupStandIn {};
+class LayerSaleOffer16 : public PopupStandIn {};
+class LayerSpecialSale : public PopupStandIn {};
+class LayerSaleOffer14 : public PopupStandIn {};
+class LayerSaleOffer13 : public PopupStandIn {};

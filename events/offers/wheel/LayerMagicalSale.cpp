@@ -2,9 +2,15 @@
 #include <algorithm>
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerMagicalSale::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerMagicalSale::endTime = -1; });
+} // namespace
 
 int LayerMagicalSale::getLeftTime() {
     return eventLeftTime(endTime, "magical_sale_endtime", kRunLength);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <cstddef>
 
-class LayerMagicalSale : public engine::Layer {
+class LayerMagicalSale : public PopupStandIn {
 public:
     static constexpr std::size_t kConfigCount = 4;
     static constexpr int kRunLength = 172800;

@@ -2,9 +2,15 @@
 
 #include "engine/KeyValueStore.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerTreasureWheel::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerTreasureWheel::endTime = -1; });
+} // namespace
 
 int LayerTreasureWheel::getLeftTime() {
     return eventLeftTime(endTime, "treasure_wheel_endtime", kRunLength);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerTreasureWheel : public engine::Layer {
+class LayerTreasureWheel : public PopupStandIn {
 public:
     static constexpr int kRunLength = 86400;
     // -1 until first read from "treasure_wheel_endtime".

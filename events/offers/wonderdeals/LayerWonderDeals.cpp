@@ -1,4 +1,5 @@
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 
 #include "foundation/ActivityManager.h"
@@ -7,6 +8,11 @@
 #include <algorithm>
 
 int LayerWonderDeals::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerWonderDeals::endTime = -1; });
+} // namespace
 
 int LayerWonderDeals::getLeftTime() {
     return eventLeftTime(endTime, "wonder_deals_endtime", kRunLength);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
 #include <cstddef>
 
-class LayerWonderDeals : public engine::Layer {
+class LayerWonderDeals : public PopupStandIn {
 public:
     static constexpr std::size_t kConfigCount = 3;
     static constexpr int kRunLength = 172800;

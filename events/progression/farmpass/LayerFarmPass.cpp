@@ -21,6 +21,16 @@ bool LayerFarmPass::isVip() {
     return getStoredInt(vipKey(), 0) == 1;
 }
 
+void LayerFarmPass::close() {
+    if (!isClosing() && getStoredInt("flower_reset", 0) == 1) {
+        setStoredInt("flower_reset", 0);
+        setStoredInt("flower_show_index", getStoredInt("flower_show_index", 0) + 1);
+        setStoredInt("flower_collect_index", 0);
+        setStoredInt("flower_vcollect_index", 0);
+    }
+    PopupStandIn::close();
+}
+
 void LayerFarmPass::refreshView() {
     ++refreshCount;
 }

@@ -1,9 +1,15 @@
 #include "events/progression/shell/LayerShellEvent.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
 
 int LayerShellEvent::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerShellEvent::endTime = -1; });
+} // namespace
 
 int LayerShellEvent::getLeftTime() {
     return eventLeftTime(endTime, "shell_endTime", kRunLength);

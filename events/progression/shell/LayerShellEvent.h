@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "foundation/PopupStandIn.h"
 
-class LayerShellEvent : public engine::Layer {
+class LayerShellEvent : public PopupStandIn {
 public:
     static constexpr int kRunLength = 259200;
     // -1 until first read from "shell_endTime".

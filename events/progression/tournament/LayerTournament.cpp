@@ -1,10 +1,16 @@
 #include "events/progression/tournament/LayerTournament.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 
 int LayerTournament::endTime = -1;
+
+namespace {
+[[maybe_unused]] const bool kStaticsRegistered =
+    registerStaticsReset([] { LayerTournament::endTime = -1; });
+} // namespace
 
 int LayerTournament::getLeftTime() {
     return eventLeftTime(endTime, "tournament_endtime", kRunLength);

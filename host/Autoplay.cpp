@@ -92,6 +92,9 @@ void collectTouchWidgets(engine::Node& node, std::vector<engine::Widget*>& out) 
     }
 }
 
+// Presses of one popup's main button, a driver step apart, before the driver takes its close.
+constexpr int kPressesBeforeClose = 5;
+
 // The tag of the button that plays on, for the popups of the road; -1: not one of them.
 int mainButtonTag(const PopupBase& popup) {
     if (dynamic_cast<const LayerPlayLevel*>(&popup) || dynamic_cast<const LayerLevelWin*>(&popup)) {
@@ -258,6 +261,16 @@ bool Autoplay::pressTopmostPopup() {
     if (buttons.empty()) {
         // Nothing to press yet (an opening animation, a countdown): wait, touching nothing below.
         return true;
+    }
+    if (pressedPopup_.lock().get() != popup) {
+        pressedPopup_ = popup->shared_from_this();
+        pressesOnPopup_ = 0;
+    }
+    if (++pressesOnPopup_ > kPressesBeforeClose) {
+        // Close buttons sit at the top.
+        return tapNode(*std::max_element(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+            return worldCentre(*a).y < worldCentre(*b).y;
+        }));
     }
     const int tag = mainButtonTag(*popup);
     auto chosen = std::find_if(buttons.begin(), buttons.end(),

@@ -93,6 +93,10 @@ private:
     std::vector<std::weak_ptr<engine::Node>> coveredTiles_;
     bool chooseBoosters_ = false;
     std::weak_ptr<engine::Node> boosterPopup_;
+    // The popup pressed last and how often: a main button that leaves its popup open (a video
+    // that never plays) gives way to the close button.
+    std::weak_ptr<engine::Node> pressedPopup_;
+    int pressesOnPopup_ = 0;
     int boosterSlotsTried_ = 0;
     std::weak_ptr<engine::Node> replayedBoard_;
 };

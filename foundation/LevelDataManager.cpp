@@ -2,6 +2,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "foundation/PlatformServices.h"
 #include "tools/AssetCipher.h"
 
@@ -177,6 +178,8 @@ int LevelDataManager::getLevel() {
 
 void LevelDataManager::setLevel(int n) {
     setStoredInt(kLevelKey, n);
+    // A level's end: a copy of the main file alone never falls more than a level behind.
+    engine::KeyValueStore::instance().checkpoint();
 }
 
 void LevelDataManager::readLayoutJson(int level) {

@@ -39,6 +39,9 @@ constexpr int kCheckErrorsKept = 8;
 // Log frames after which a commit asks for a checkpoint by itself, for a session that reaches
 // no level end for a long time (about 4 MB of log).
 constexpr int kLogFramesBeforeCheckpoint = 1000;
+// A log this long (16 MB) is finished with writers held back: it is reached only under writes
+// without a pause, and then a stall of about a millisecond every few thousand writes.
+constexpr int kLogFramesBeforeHeldPass = 4000;
 
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
@@ -160,7 +163,8 @@ std::mutex& sharedMutex() {
 // thread never waits for the main file's sync.
 class KeyValueStore::Checkpointer {
 public:
-    explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    Checkpointer(std::string path, std::recursive_mutex& writers)
+        : path_(std::move(path)), writers_(writers), thread_([this] { run(); }) {}
     ~Checkpointer() {
         {
             std::lock_guard lock(mutex_);
@@ -217,8 +221,18 @@ private:
             db_ = nullptr;
             return;
         }
-        const int rc =
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int logFrames = 0;
+        int copied = 0;
+        int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        // Under steady writes a passive pass never catches up, and the log restarts only once
+        // all of it is copied: a long log gets a second pass with the store's writers held
+        // back, for the few frames written meanwhile.
+        if (rc == SQLITE_OK && copied < logFrames && logFrames >= kLogFramesBeforeHeldPass) {
+            std::lock_guard hold(writers_);
+            rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                           nullptr);
+        }
         if (rc != SQLITE_OK && rc != SQLITE_BUSY && !reported_) {
             reported_ = true;
             Diagnostics::report("store", path_,
@@ -227,6 +241,8 @@ private:
     }
 
     const std::string path_;
+    // The store's lock: held only by a pass that must finish a long log.
+    std::recursive_mutex& writers_;
     sqlite3* db_ = nullptr;
     bool reported_ = false;
     std::mutex mutex_;
@@ -268,7 +284,7 @@ void KeyValueStore::checkpoint() {
         return;
     }
     if (!checkpointer_) {
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
+        checkpointer_ = std::make_unique<Checkpointer>(path_, mutex_);
     }
     checkpointer_->request();
 }

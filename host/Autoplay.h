@@ -80,4 +80,7 @@ private:
     std::vector<std::weak_ptr<engine::Node>> popupsSeen_;
     std::weak_ptr<engine::Node> lastBoard_;
     std::vector<std::weak_ptr<engine::Node>> coveredTiles_;
+    // The guide target tapped last and how many taps in a row it took without going away.
+    const engine::Node* lastGuideTarget_ = nullptr;
+    int guideRepeats_ = 0;
 };

@@ -15,8 +15,11 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
 #include "host/Autoplay.h"
+#include "host/PurchaseLoop.h"
+#include "host/StoreCheck.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
+#include "scenes/LayerCoinStore.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -54,6 +58,10 @@ struct Options {
     // The product the Java part's billing completes when asked (0: none).
     int buyProduct = 0;
     bool watchVideos = false;
+    // Kill tests: the product a billing thread reports (-1: none; 0: only the launch line), and
+    // a store file to check instead of playing.
+    int purchaseLoop = -1;
+    std::string checkStore;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -63,7 +71,8 @@ struct Options {
 void usage() {
     std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
                          "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
-                         "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
+                         "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos] "
+                         "[--purchase-loop PRODUCT] [--check-store FILE]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
@@ -90,6 +99,10 @@ Options parseOptions(int argc, char** argv) {
             o.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--buy" && hasValue) {
             o.buyProduct = std::atoi(argv[++i]);
+        } else if (arg == "--purchase-loop" && hasValue) {
+            o.purchaseLoop = std::atoi(argv[++i]);
+        } else if (arg == "--check-store" && hasValue) {
+            o.checkStore = argv[++i];
         } else if (arg == "--watch-videos") {
             o.watchVideos = true;
         } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
@@ -160,6 +173,22 @@ bool runAutoplay(platform::DesktopJavaPart& java, int levels) {
     return autoplay.allWon();
 }
 
+// What the launch left after paying a killed process's pending credits, then the billing thread.
+std::unique_ptr<PurchaseLoop> startPurchaseLoop(platform::DesktopJavaPart& java, const Options& o) {
+    if (o.purchaseLoop < 0) {
+        return nullptr;
+    }
+    auto& store = engine::KeyValueStore::instance();
+    std::printf("launch: level %d coins %d pending %d bought %d\n", LevelDataManager::getLevel(),
+                ItemCoins::getCoins(), store.getInt(ItemCoins::kPendingKey),
+                store.getInt(LayerCoinStore::counterKey(o.purchaseLoop)));
+    std::fflush(stdout);
+    if (o.purchaseLoop == 0) {
+        return nullptr;
+    }
+    return std::make_unique<PurchaseLoop>(java, o.purchaseLoop, o.seed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +196,9 @@ int main(int argc, char** argv) {
     if (!options.ok) {
         usage();
         return 2;
+    }
+    if (!options.checkStore.empty()) {
+        return checkStoreFile(options.checkStore);
     }
     std::signal(SIGINT, [](int) { gStop = true; });
     std::signal(SIGTERM, [](int) { gStop = true; });
@@ -209,6 +241,7 @@ int main(int argc, char** argv) {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
+        std::unique_ptr<PurchaseLoop> purchases = startPurchaseLoop(*java, options);
         if (autoplay && options.frames < 0) {
             allWon = runAutoplay(*java, options.autoplayLevels);
         } else {

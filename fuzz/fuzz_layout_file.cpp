@@ -14,26 +14,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using fuzz::check;
 
 namespace {
 
 const std::string& folder() {
-    static const std::string path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_layout_XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr);
-        engine::boot({pattern, ":memory:"});
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return pattern;
+    static const std::string& path = []() -> const std::string& {
+        const std::string& scratch = fuzz::scratchFolder("fuzz_layout");
+        engine::boot({scratch, ":memory:"});
+        return scratch;
     }();
     return path;
 }

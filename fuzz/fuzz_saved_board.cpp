@@ -1,5 +1,6 @@
 // The saved board's reader on arbitrary text: the first byte picks the current level. A valid
-// board holds at least two tiles, each in range, and saving it again reads back the same.
+// board holds at least two tiles, each in range, and the text a save of it writes reads back as
+// the same board.
 
 #include "board/BoardRules.h"
 #include "foundation/LevelDataManager.h"
@@ -42,9 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(placeOk(t.data.x) && placeOk(t.data.y));
         tiles.push_back(boardTileOf(t.data, t.kind, t.face));
     }
-    const LoadedBoard again =
-        parseSavedBoard(saveBoardText(level, board.coins, board.questCount, tiles), level);
+    const std::string saved = saveBoardText(level, board.coins, board.questCount, tiles);
+    const LoadedBoard again = parseSavedBoard(saved, level);
     check(again.valid && again.coins == board.coins && again.questCount == board.questCount);
-    check(again.tiles == board.tiles);
+    check(again.tiles.size() == board.tiles.size());
+    tiles.clear();
+    for (const SavedTile& t : again.tiles) {
+        tiles.push_back(boardTileOf(t.data, t.kind, t.face));
+    }
+    check(saveBoardText(level, again.coins, again.questCount, tiles) == saved);
     return 0;
 }

@@ -9,12 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 using engine::KeyValueStore;
 using fuzz::check;
@@ -22,17 +20,7 @@ using fuzz::check;
 namespace {
 
 const std::string& folder() {
-    static const std::string path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_store_XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return pattern;
-    }();
-    return path;
+    return fuzz::scratchFolder("fuzz_store");
 }
 
 std::string readAll(const std::string& path) {

@@ -571,6 +571,38 @@ TEST(KeyValueStoreThreads, AddIntLosesNothing) {
     EXPECT_EQ(reopened.getInt("item_bought7"), kThreads * kAdds);
 }
 
+TEST(KeyValueStoreThreads, CheckpointsBesideWritesLoseNothing) {
+    TempFolder folder;
+    const std::string path = folder.file("store.db");
+    constexpr int kWrites = 3000;
+    {
+        KeyValueStore store(path);
+        std::thread java([&] {
+            for (int i = 0; i < kWrites / 10; ++i) {
+                store.addInt("item_bought1", 1, 0);
+            }
+        });
+        for (int i = 0; i < kWrites; ++i) {
+            store.setString("board", std::string(1400, static_cast<char>('a' + i % 26)));
+            if (i % 72 == 0) {
+                store.checkpoint();
+            }
+        }
+        java.join();
+        store.checkpoint();
+        store.waitForCheckpoints();
+        // The main file alone holds every write made before the last checkpoint.
+        fs::copy_file(path, folder.file("main-only.db"));
+    }
+    for (const char* file : {"store.db", "main-only.db"}) {
+        SCOPED_TRACE(file);
+        KeyValueStore reopened(folder.file(file));
+        EXPECT_EQ(reopened.getInt("item_bought1"), kWrites / 10);
+        EXPECT_EQ(reopened.getString("board"),
+                  std::string(1400, static_cast<char>('a' + (kWrites - 1) % 26)));
+    }
+}
+
 TEST(KeyValueStoreInstance, OpensLazilyAndReopens) {
     TempFolder folder;
     KeyValueStore::closeInstance();

@@ -2,6 +2,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "support/GameHarness.h"
 #include "tools/AssetCipher.h"
 #include "tools/LevelCheck.h"
@@ -61,6 +62,18 @@ TEST_F(LevelDataManagerTest, LevelIsClampedOnReadAndStoredAsGiven) {
         }
         EXPECT_EQ(LevelDataManager::getLevel(), c.level) << c.stored.value_or(-1);
     }
+}
+
+TEST_F(LevelDataManagerTest, ALevelsEndReachesTheMainFileOfTheStore) {
+    harness.store().setString("mahjong_level_data", "a board of the level");
+    LevelDataManager::setLevel(12);
+    harness.store().waitForCheckpoints();
+    // A backup that copies the main file alone, while the game runs.
+    const std::string copy = harness.tempDir() + "/main-only.sqlite";
+    std::filesystem::copy_file(harness.store().path(), copy);
+    engine::KeyValueStore backup(copy);
+    EXPECT_EQ(backup.getInt("game_stage"), 12);
+    EXPECT_EQ(backup.getString("mahjong_level_data"), "a board of the level");
 }
 
 TEST_F(LevelDataManagerTest, AddFivePriceFollowsTheLevelBand) {

@@ -1,3 +1,11 @@
+// The key-value store over SQLite.
+//
+// Index:
+// [SECTION] Checkpoints: passive copies of the log into the main file, on a thread of their own
+// [SECTION] Opening: the integrity check, salvage of a damaged file, read-only opening
+// [SECTION] Reads and writes
+// [SECTION] The process-wide store and its folder
+
 #include "engine/KeyValueStore.h"
 
 #include "engine/Diagnostics.h"
@@ -159,6 +167,8 @@ std::mutex& sharedMutex() {
 
 } // namespace
 
+// [SECTION] Checkpoints ---------------------------------------------------------------------------
+
 // Runs passive checkpoints on a thread and connection of its own, so a commit on the game
 // thread never waits for the main file's sync.
 class KeyValueStore::Checkpointer {
@@ -255,29 +265,6 @@ private:
     std::thread thread_;
 };
 
-KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
-    open();
-}
-
-KeyValueStore::~KeyValueStore() {
-    closeDb();
-}
-
-bool KeyValueStore::inMemory() const {
-    std::lock_guard lock(mutex_);
-    return memoryFallback_ || path_ == kMemoryPath;
-}
-
-bool KeyValueStore::readOnly() const {
-    std::lock_guard lock(mutex_);
-    return readOnly_;
-}
-
-KeyValueStore::Salvage KeyValueStore::salvaged() const {
-    std::lock_guard lock(mutex_);
-    return salvaged_;
-}
-
 void KeyValueStore::checkpoint() {
     std::lock_guard lock(mutex_);
     if (!db_ || readOnly_ || memoryFallback_ || path_ == kMemoryPath) {
@@ -305,6 +292,31 @@ void KeyValueStore::onCommit(KeyValueStore* self, int logFrames) {
     if (logFrames >= kLogFramesBeforeCheckpoint) {
         self->checkpoint();
     }
+}
+
+// [SECTION] Opening -------------------------------------------------------------------------------
+
+KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+    open();
+}
+
+KeyValueStore::~KeyValueStore() {
+    closeDb();
+}
+
+bool KeyValueStore::inMemory() const {
+    std::lock_guard lock(mutex_);
+    return memoryFallback_ || path_ == kMemoryPath;
+}
+
+bool KeyValueStore::readOnly() const {
+    std::lock_guard lock(mutex_);
+    return readOnly_;
+}
+
+KeyValueStore::Salvage KeyValueStore::salvaged() const {
+    std::lock_guard lock(mutex_);
+    return salvaged_;
 }
 
 void KeyValueStore::open() {
@@ -623,6 +635,9 @@ void KeyValueStore::closeDb() {
     }
 }
 
+// [SECTION] Reads and writes
+// -----------------------------------------------------------------------
+
 const KeyValueStore::Value* KeyValueStore::find(const std::string& key) const {
     if (batchDepth_ > 0) {
         auto pending = pending_.find(key);
@@ -855,6 +870,8 @@ bool KeyValueStore::persist(const Pending& writes) {
     }
     return ok;
 }
+
+// [SECTION] The process-wide store and its folder -------------------------------------------------
 
 KeyValueStore& KeyValueStore::instance() {
     std::lock_guard lock(sharedMutex());

@@ -547,7 +547,9 @@ bool KeyValueStore::salvage(std::string& note) {
     std::string unreadFrom;
     std::string unreadTo;
     sqlite3* source = nullptr;
-    if (sqlite3_open_v2(uriPath(path_).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    // A file that is no database at all is not handed to SQLite, which would judge its log.
+    if (looksLikeDatabase(path_) &&
+        sqlite3_open_v2(uriPath(path_).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) == SQLITE_OK) {
         const Scan forward = scan(source, true, rows);
         lost += forward.duplicates;

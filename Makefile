@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 JAVA_HOME ?= $(firstword $(wildcard /usr/lib/jvm/java-17-openjdk-*))
 CMAKE_FLAGS := -DJAVA_HOME=$(JAVA_HOME)
 
-.PHONY: build run test test-sanitize test-tsan bench format deps
+.PHONY: build run test test-sanitize test-tsan fuzz bench format deps
 
 deps:
 	@missing=""; for p in $(DEBIAN_PACKAGES); do \
@@ -37,13 +37,23 @@ run: build
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
-	CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+SANITIZE_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
 	  -DMAHJONG_SANITIZE=ON -DMAHJONG_FUZZ=ON $(CMAKE_FLAGS)
+
+# The fuzz targets run side by side, 30 s each.
+test-sanitize: deps
+	$(SANITIZE_CONFIGURE) -DMAHJONG_FUZZ_SECONDS=30
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE fuzz
-	cd build-sanitize && ctest --output-on-failure -L fuzz
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# A long campaign: every target for FUZZ_SECONDS, its corpus kept in build-sanitize/fuzz/corpus.
+FUZZ_SECONDS ?= 3600
+fuzz: deps
+	$(SANITIZE_CONFIGURE) -DMAHJONG_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 test-tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug \

@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
@@ -156,6 +157,8 @@ void Director::replaceScene(const std::shared_ptr<Scene>& scene, float fadeSecon
     pending_ = scene;
     pendingFade_ = fadeSeconds;
     hasPending_ = true;
+    // A scene change is a pause in play: the store's log goes into its main file meanwhile.
+    KeyValueStore::instance().checkpoint();
     if (!stepping_) {
         applyPendingReplacement();
     }

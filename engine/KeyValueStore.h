@@ -18,11 +18,16 @@ namespace engine {
 
 /// The player's persistent state: typed values by key in one SQLite file (WAL, synchronous NORMAL).
 /// Every key is cached in memory; every write is committed before it returns. Thread-safe.
+/// The log is copied into the main file only by passive checkpoints on a thread of the store's
+/// own, never inside a write.
 class KeyValueStore {
 public:
-    /// Opens (or creates) the store at path; ":memory:" keeps it in memory. Never throws: a file
-    /// that is not a usable database is renamed aside to "<path>.broken-N" and a fresh one is
-    /// opened in its place (in memory if even that fails); the diagnostics say so.
+    /// Opens (or creates) the store at path; ":memory:" keeps it in memory. Never throws. A file
+    /// that fails its integrity check (a bad page, keys out of order or twice) has every row that
+    /// still reads copied into a fresh file, and the original is renamed aside to
+    /// "<path>.broken-N"; a file that reads but cannot be written opens read-only; a file that is
+    /// no database at all is renamed aside and a fresh one opened (in memory if even that fails).
+    /// The diagnostics say which, with the keys kept and lost.
     explicit KeyValueStore(const std::string& path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -32,6 +37,21 @@ public:
     const std::string& path() const { return path_; }
     /// True when the store fell back to memory because no file could be used.
     bool inMemory() const;
+    /// True when the file reads but cannot be written: writes last for this session only.
+    bool readOnly() const;
+    /// Keys a salvage at open copied and lost (both 0 when the file was sound).
+    struct Salvage {
+        int kept = 0;
+        int lost = 0;
+    };
+    /// What the open salvaged.
+    Salvage salvaged() const;
+
+    /// Asks for a passive checkpoint of the log into the main file; returns at once (the
+    /// checkpoint runs on the store's own thread and connection).
+    void checkpoint();
+    /// Waits until every checkpoint asked for before this call is done (tests, benchmarks).
+    void waitForCheckpoints();
 
     /// The int under key (a double truncates toward zero, clamped to the int range), else def.
     int getInt(const std::string& key, int def = 0) const;
@@ -77,6 +97,7 @@ public:
     static bool ensureFolder(const std::string& path);
 
 private:
+    class Checkpointer;
     struct Null {};
     struct Blob {};
     /// One stored value, typed as SQLite holds it.
@@ -84,8 +105,29 @@ private:
     /// A write waiting in a batch; no value means removal.
     using Pending = std::map<std::string, std::optional<Value>>;
 
+    using Rows = std::map<std::string, Value>;
+    /// How a file opened: sound, openable but damaged, or not at all.
+    enum class Opened { Sound, Damaged, Failed };
+
     void open();
-    bool tryOpen(const std::string& file, std::string& error, int& code);
+    Opened tryOpen(const std::string& file, std::string& error, int& code);
+    bool openReadOnly(std::string& error);
+    bool prepareStatements();
+    bool salvage(std::string& note);
+    /// One pass over the table in key order or against it: rows read, and what went wrong.
+    struct Scan {
+        int rows = 0;
+        int duplicates = 0;
+        bool outOfOrder = false;
+        int code = 0; // SQLITE_OK
+        std::string error;
+        std::string lastKey;
+    };
+    static Scan scan(sqlite3* db, bool forward, Rows& rows);
+    static Value columnValue(sqlite3_stmt* stmt, int column);
+    static void bindValue(sqlite3_stmt* stmt, int column, const Value& value);
+    static bool writeRows(const std::string& file, const Rows& rows);
+    static void onCommit(KeyValueStore* self, int logFrames);
     void closeDb();
     bool moveAside(std::string& note);
     const Value* find(const std::string& key) const;
@@ -103,6 +145,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     bool memoryFallback_ = false;
+    bool readOnly_ = false;
+    Salvage salvaged_;
+    std::unique_ptr<Checkpointer> checkpointer_;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, Value> cache_;
     int batchDepth_ = 0;

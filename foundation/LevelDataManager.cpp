@@ -2,6 +2,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "foundation/PlatformServices.h"
 #include "tools/AssetCipher.h"
 
@@ -45,6 +46,41 @@ constexpr std::array<int, 0> kCancelCosts{};
 // The text format: four header pieces (the second is the tile count), then four per tile.
 constexpr std::size_t kTextHeaderPieces = 4;
 constexpr std::size_t kTextPiecesPerTile = 4;
+
+// The fallback board as blocks of tiles in half units: a walled yard of 84 tiles, a raised
+// floor of 40 inside it and four corner towers of five.
+struct TileBlock {
+    int layer;
+    int x2;
+    int y2;
+    int columns;
+    int rows;
+    int stepX2;
+    int stepY2;
+};
+constexpr std::array<TileBlock, 5> kFallbackBlocks{{
+    {0, 0, 0, 12, 7, 2, 2},
+    {1, 2, 3, 10, 4, 2, 2},
+    {2, 2, 3, 2, 4, 2, 2},
+    {2, 18, 3, 2, 4, 2, 2},
+    {3, 3, 4, 2, 2, 16, 4},
+}};
+
+MahjongLayout buildFallbackLayout() {
+    MahjongLayout layout;
+    for (const TileBlock& b : kFallbackBlocks) {
+        layout.resize(std::max(layout.size(), static_cast<std::size_t>(b.layer) + 1));
+        for (int row = 0; row < b.rows; ++row) {
+            for (int column = 0; column < b.columns; ++column) {
+                layout[static_cast<std::size_t>(b.layer)].push_back(
+                    {static_cast<float>(b.x2 + column * b.stepX2) / 2.0f,
+                     static_cast<float>(b.y2 + row * b.stepY2) / 2.0f,
+                     static_cast<float>(b.layer)});
+            }
+        }
+    }
+    return layout;
+}
 
 MahjongLayout& currentLayout() {
     static MahjongLayout layout;
@@ -147,26 +183,34 @@ bool jsonStones(const cJSON* entry, int index, std::vector<MahjongData>& tiles) 
 
 using Parser = bool (*)(std::string_view, MahjongLayout&, std::string&);
 
-void readLayoutFile(const std::string& path, Parser parse) {
-    MahjongLayout& layout = currentLayout();
-    layout.clear();
+// The file's layout; false (with a diagnostic) when the file cannot be used.
+bool parseLayoutFile(const std::string& path, Parser parse, MahjongLayout& layout) {
     std::vector<unsigned char> bytes = engine::FileUtils::getData(path);
     if (bytes.empty()) {
         // A missing file is already recorded as missing.
         if (engine::FileUtils::isFileExist(path)) {
             engine::Diagnostics::report("malformed", path, "empty level file");
         }
-        return;
+        return false;
     }
     LevelDataManager::decipherLevelFile(bytes);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string fault;
-    MahjongLayout parsed;
-    if (!parse(text, parsed, fault)) {
+    if (!parse(text, layout, fault)) {
         engine::Diagnostics::report("malformed", path, fault);
-        return;
+        return false;
     }
-    layout = std::move(parsed);
+    return true;
+}
+
+void readLayoutFile(const std::string& path, Parser parse) {
+    MahjongLayout parsed;
+    if (!parseLayoutFile(path, parse, parsed)) {
+        // An empty board would end the level at once and pay its win.
+        parsed = LevelDataManager::fallbackLayout();
+        engine::Diagnostics::report("level", path, "played on the built-in fallback layout");
+    }
+    currentLayout() = std::move(parsed);
 }
 
 } // namespace
@@ -177,6 +221,8 @@ int LevelDataManager::getLevel() {
 
 void LevelDataManager::setLevel(int n) {
     setStoredInt(kLevelKey, n);
+    // A level's end: a copy of the main file alone never falls more than a level behind.
+    engine::KeyValueStore::instance().checkpoint();
 }
 
 void LevelDataManager::readLayoutJson(int level) {
@@ -189,6 +235,11 @@ void LevelDataManager::readLayoutText(int level) {
 
 const MahjongLayout& LevelDataManager::getLayout() {
     return currentLayout();
+}
+
+const MahjongLayout& LevelDataManager::fallbackLayout() {
+    static const MahjongLayout layout = buildFallbackLayout();
+    return layout;
 }
 
 int LevelDataManager::getAddFiveCost(int n) {
@@ -243,6 +294,9 @@ bool LevelDataManager::parseLayoutJson(std::string_view text, MahjongLayout& out
     }
     if (!evenTileCount(out)) {
         return fail(out, fault, "odd tile count");
+    }
+    if (std::all_of(out.begin(), out.end(), [](const auto& layer) { return layer.empty(); })) {
+        return fail(out, fault, "no tile");
     }
     return true;
 }

@@ -38,12 +38,15 @@ public:
     /// Stores "game_stage" as given.
     static void setLevel(int n);
 
-    /// Replace the layout in use by the level's file. A missing or invalid file leaves the
-    /// layout empty and a diagnostic behind.
+    /// Replace the layout in use by the level's file. A missing or invalid file, or one with no
+    /// tile, gives the fallback layout and a diagnostic naming the file.
     static void readLayoutJson(int level);
     static void readLayoutText(int level);
     /// The layout the last read left.
     static const MahjongLayout& getLayout();
+    /// A full board of 144 tiles whose solvable deals clear: a level whose file cannot be used
+    /// is played on it, never won without play.
+    static const MahjongLayout& fallbackLayout();
 
     /// Coin price of the n-th "+5" purchase (n from 0) in the current level.
     static int getAddFiveCost(int n);

@@ -31,6 +31,7 @@ constexpr std::uint64_t kFramesPerAction = 12;
 // After the last win, frames for the stores and the next level's start to settle.
 constexpr std::uint64_t kSettleFrames = 120;
 constexpr double kFramesPerSecond = 60.0;
+constexpr int kGuideTapsBeforePopup = 3;
 
 std::string className(const engine::Node& node) {
     const char* mangled = typeid(node).name();
@@ -232,6 +233,14 @@ bool Autoplay::tapGuideTarget() {
     for (engine::Button* target : {guide->targetButton, guide->secondButton, guide->thirdButton}) {
         if (target != nullptr && target->isVisibleInTree() && target->isEnabled() &&
             target->isTouchEnabled()) {
+            // A popup that opened over the guide (a purchase's delivery) takes the taps: after a
+            // few that changed nothing the popup is pressed, as a player would.
+            guideRepeats_ = target == lastGuideTarget_ ? guideRepeats_ + 1 : 0;
+            lastGuideTarget_ = target;
+            if (guideRepeats_ >= kGuideTapsBeforePopup) {
+                guideRepeats_ = 0;
+                return false;
+            }
             print_("guide: tap its target");
             return tapNode(target);
         }

@@ -99,4 +99,7 @@ private:
     int pressesOnPopup_ = 0;
     int boosterSlotsTried_ = 0;
     std::weak_ptr<engine::Node> replayedBoard_;
+    // The guide target tapped last and how many taps in a row it took without going away.
+    const engine::Node* lastGuideTarget_ = nullptr;
+    int guideRepeats_ = 0;
 };

@@ -19,8 +19,11 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
+#include "host/PurchaseLoop.h"
+#include "host/StoreCheck.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
+#include "scenes/LayerCoinStore.h"
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -61,6 +65,10 @@ struct Options {
     // --levels A-B: the first level of the run (0: where the data folder stands).
     int firstLevel = 0;
     bool boosters = false;
+    // Kill tests: the product a billing thread reports (-1: none; 0: only the launch line), and
+    // a store file to check instead of playing.
+    int purchaseLoop = -1;
+    std::string checkStore;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -71,7 +79,8 @@ void usage() {
     std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
                          "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
                          "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
-                         "       [--levels A-B] [--boosters]\n"
+                         "       [--levels A-B] [--boosters] [--purchase-loop PRODUCT] "
+                         "[--check-store FILE]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
@@ -133,6 +142,10 @@ Options parseOptions(int argc, char** argv) {
             o.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--buy" && hasValue) {
             o.buyProduct = std::atoi(argv[++i]);
+        } else if (arg == "--purchase-loop" && hasValue) {
+            o.purchaseLoop = std::atoi(argv[++i]);
+        } else if (arg == "--check-store" && hasValue) {
+            o.checkStore = argv[++i];
         } else if (arg == "--watch-videos") {
             o.watchVideos = true;
         } else if (arg == "--levels" && hasValue) {
@@ -208,6 +221,22 @@ bool runAutoplay(platform::DesktopJavaPart& java, int levels, bool boosters) {
     return autoplay.allWon();
 }
 
+// What the launch left after paying a killed process's pending credits, then the billing thread.
+std::unique_ptr<PurchaseLoop> startPurchaseLoop(platform::DesktopJavaPart& java, const Options& o) {
+    if (o.purchaseLoop < 0) {
+        return nullptr;
+    }
+    auto& store = engine::KeyValueStore::instance();
+    std::printf("launch: level %d coins %d pending %d bought %d\n", LevelDataManager::getLevel(),
+                ItemCoins::getCoins(), store.getInt(ItemCoins::kPendingKey),
+                store.getInt(LayerCoinStore::counterKey(o.purchaseLoop)));
+    std::fflush(stdout);
+    if (o.purchaseLoop == 0) {
+        return nullptr;
+    }
+    return std::make_unique<PurchaseLoop>(java, o.purchaseLoop, o.seed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +244,9 @@ int main(int argc, char** argv) {
     if (!options.ok) {
         usage();
         return 2;
+    }
+    if (!options.checkStore.empty()) {
+        return checkStoreFile(options.checkStore);
     }
     std::signal(SIGINT, [](int) { gStop = true; });
     std::signal(SIGTERM, [](int) { gStop = true; });
@@ -261,6 +293,7 @@ int main(int argc, char** argv) {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
+        std::unique_ptr<PurchaseLoop> purchases = startPurchaseLoop(*java, options);
         if (autoplay && options.frames < 0) {
             allWon = runAutoplay(*java, options.autoplayLevels, options.boosters);
         } else {

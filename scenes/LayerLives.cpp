@@ -53,7 +53,8 @@ int clampToInt(long long v) {
 } // namespace
 
 int LayerLives::getLives() {
-    return getStoredInt(kLivesKey, kMaxLives);
+    // The count is always 0..5: an edited or damaged store must not grant lives beyond them.
+    return std::clamp(getStoredInt(kLivesKey, kMaxLives), 0, kMaxLives);
 }
 
 void LayerLives::setLives(int n) {

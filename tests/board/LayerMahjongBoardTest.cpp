@@ -265,7 +265,7 @@ TEST_F(LayerMahjongBoardTest, ARocketThatTakesTheSelectedTileClearsTheSelection)
     EXPECT_EQ(winCount(board), 1);
 }
 
-TEST_F(LayerMahjongBoardTest, AnEmptyLayoutEndsTheLevelAtOnce) {
+TEST_F(LayerMahjongBoardTest, ABrokenLevelFileIsPlayedOnTheFallbackLayout) {
     // A broken level file found before the built one.
     const std::string root = engine::FileUtils::resourceRoot();
     const std::vector<std::string> paths = engine::FileUtils::searchPaths();
@@ -279,12 +279,13 @@ TEST_F(LayerMahjongBoardTest, AnEmptyLayoutEndsTheLevelAtOnce) {
     LayerMahjongBoard::loadSavedBoard();
     auto board = LayerMahjongBoard::create();
     harness.runningScene()->addChild(board);
-    EXPECT_TRUE(board->getTiles().empty());
-    EXPECT_TRUE(board->isFinished());
-    EXPECT_EQ(board->getGeometry(), BoardGeometry{});
+    // Never won without play: a full board is dealt and the file is reported.
+    EXPECT_EQ(board->getTiles().size(), 144u);
+    EXPECT_FALSE(board->isFinished());
+    EXPECT_NE(board->getGeometry(), BoardGeometry{});
     harness.stepSeconds(2.0);
-    EXPECT_EQ(winCount(board.get()), 1);
-    EXPECT_EQ(LayerLose::totalBubbleCount, 0);
+    EXPECT_EQ(winCount(board.get()), 0);
+    EXPECT_TRUE(engine::Diagnostics::has("level", LevelDataManager::jsonLevelPath(9)));
 
     engine::FileUtils::setResourceRoot(root);
     engine::FileUtils::clearSearchPaths();

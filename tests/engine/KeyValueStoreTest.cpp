@@ -7,10 +7,15 @@
 #include <cfloat>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <pwd.h>
 #include <set>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -294,6 +299,203 @@ TEST_F(KeyValueStoreTest, BrokenFileIsMovedAsideNeverLost) {
     }
 }
 
+// --- damaged stores ------------------------------------------------------------------------
+
+constexpr std::size_t kPageSize = 4096;
+
+std::string keyName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "key_%04d", i);
+    return name;
+}
+
+std::string valueOf(int i) {
+    return std::string(150, 'v') + std::to_string(i);
+}
+
+// Writes keys 0..count-1 and closes the store, which leaves everything in the main file.
+std::map<std::string, std::string> fillStore(const std::string& path, int count) {
+    std::map<std::string, std::string> written;
+    KeyValueStore store(path);
+    for (int i = 0; i < count; ++i) {
+        store.setString(keyName(i), valueOf(i));
+        written[keyName(i)] = valueOf(i);
+    }
+    return written;
+}
+
+// Replaces every occurrence of from with to (same length) in the file's bytes.
+void rewriteBytes(const std::string& path, const std::string& from, const std::string& to) {
+    std::string bytes = readFile(path);
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) {
+        bytes.replace(at, from.size(), to);
+    }
+    writeFile(path, bytes);
+}
+
+// What a damaged file should give when reopened.
+struct Expected {
+    std::string path;                          // the file to reopen
+    std::map<std::string, std::string> values; // keys that must read back so
+    std::vector<std::string> absent;           // keys that must be gone
+    int salvagedKept = -1;                     // -1: no salvage
+    bool readOnly = false;
+};
+
+Expected oneBadPage(const std::string& folder) {
+    Expected e;
+    e.path = folder + "/store.db";
+    e.values = fillStore(e.path, 400);
+    std::string bytes = readFile(e.path);
+    // A page near the end is a leaf of the table; the keys it holds are the ones lost.
+    const std::size_t page = bytes.size() / kPageSize - 2;
+    const std::string held = bytes.substr(page * kPageSize, kPageSize);
+    for (auto it = e.values.begin(); it != e.values.end();) {
+        const bool onPage = held.find(it->first) != std::string::npos;
+        if (onPage) {
+            e.absent.push_back(it->first);
+        }
+        it = onPage ? e.values.erase(it) : std::next(it);
+    }
+    bytes.replace(page * kPageSize, kPageSize, std::string(kPageSize, '\x5a'));
+    writeFile(e.path, bytes);
+    e.salvagedKept = static_cast<int>(e.values.size());
+    return e;
+}
+
+Expected keyOrderBroken(const std::string& folder) {
+    Expected e;
+    e.path = folder + "/store.db";
+    e.values = fillStore(e.path, 5);
+    // key_0001 becomes key_0009, now between key_0000 and key_0002: every row still reads.
+    rewriteBytes(e.path, keyName(1), keyName(9));
+    e.values[keyName(9)] = e.values[keyName(1)];
+    e.values.erase(keyName(1));
+    e.absent = {keyName(1)};
+    e.salvagedKept = 5;
+    return e;
+}
+
+Expected keyStoredTwice(const std::string& folder) {
+    Expected e;
+    e.path = folder + "/store.db";
+    e.values = fillStore(e.path, 5);
+    // key_0001 becomes a second key_0002; the game writes key_0002 once more before it closes.
+    rewriteBytes(e.path, keyName(1), keyName(2));
+    querySqlite(e.path, "INSERT INTO kv VALUES('key_0002', 'written after the damage') "
+                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    e.values.erase(keyName(1));
+    e.values[keyName(2)] = "written after the damage";
+    e.absent = {keyName(1)};
+    e.salvagedKept = 4;
+    return e;
+}
+
+Expected logLostAfterCheckpoint(const std::string& folder) {
+    Expected e;
+    e.path = folder + "/copy.db";
+    KeyValueStore store(folder + "/store.db");
+    for (int i = 0; i < 50; ++i) {
+        store.setString(keyName(i), valueOf(i));
+        e.values[keyName(i)] = valueOf(i);
+    }
+    store.checkpoint();
+    store.waitForCheckpoints();
+    store.setString(keyName(50), valueOf(50));
+    e.absent = {keyName(50)};
+    // A backup that copies the main file alone, while the game runs.
+    fs::copy_file(folder + "/store.db", e.path);
+    return e;
+}
+
+Expected readOnlyFolder(const std::string& folder) {
+    Expected e;
+    e.path = folder + "/store.db";
+    e.values = fillStore(e.path, 20);
+    chmod(e.path.c_str(), 0644);
+    chmod(folder.c_str(), 0555);
+    e.readOnly = true;
+    return e;
+}
+
+// Reopens the file and checks it against what was expected.
+void checkReopened(const Expected& e) {
+    Diagnostics::clear();
+    {
+        KeyValueStore store(e.path);
+        EXPECT_FALSE(store.inMemory());
+        EXPECT_EQ(store.readOnly(), e.readOnly);
+        for (const auto& [key, value] : e.values) {
+            EXPECT_EQ(store.getString(key, "(none)"), value) << key;
+        }
+        for (const auto& key : e.absent) {
+            EXPECT_FALSE(store.has(key)) << key;
+        }
+        if (e.salvagedKept >= 0) {
+            EXPECT_EQ(store.salvaged().kept, e.salvagedKept);
+            EXPECT_TRUE(fs::exists(e.path + ".broken-1"));
+        }
+        const bool reported = Diagnostics::has("store", e.path);
+        EXPECT_EQ(reported, e.salvagedKept >= 0 || e.readOnly);
+        if (e.readOnly) {
+            const auto all = Diagnostics::all();
+            ASSERT_FALSE(all.empty());
+            EXPECT_NE(all.back().message.find("writes won't stick"), std::string::npos);
+        }
+        // Every key written now reads back after a reopen, also one that was stored twice.
+        store.setString(keyName(2), "after");
+    }
+    KeyValueStore reopened(e.path);
+    EXPECT_EQ(reopened.getString(keyName(2)), e.readOnly ? e.values.at(keyName(2)) : "after");
+}
+
+// Runs the check in a child without the right to write the folder (root writes anywhere).
+void checkWithoutWriteRights(const Expected& e) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+                _exit(3);
+            }
+        }
+        checkReopened(e);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(KeyValueStoreDamage, ReopenedWithEveryKeyThatStillReads) {
+    struct Case {
+        const char* what;
+        Expected (*damage)(const std::string& folder);
+    };
+    const Case cases[] = {
+        {"one bad page", oneBadPage},
+        {"key order broken", keyOrderBroken},
+        {"key stored twice", keyStoredTwice},
+        {"log lost after a checkpoint", logLostAfterCheckpoint},
+        {"read-only folder", readOnlyFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string root = folder.file("data");
+        fs::create_directory(root);
+        const Expected e = c.damage(root);
+        if (e.readOnly) {
+            chmod(folder.file("").c_str(), 0755);
+            checkWithoutWriteRights(e);
+            chmod(root.c_str(), 0755);
+        } else {
+            checkReopened(e);
+        }
+    }
+}
+
 TEST_F(KeyValueStoreTest, UnopenablePathFallsBackToMemory) {
     const std::string path = folder.file("no/such/folder/store.db");
     KeyValueStore store(path);
@@ -367,6 +569,38 @@ TEST(KeyValueStoreThreads, AddIntLosesNothing) {
     }
     KeyValueStore reopened(path);
     EXPECT_EQ(reopened.getInt("item_bought7"), kThreads * kAdds);
+}
+
+TEST(KeyValueStoreThreads, CheckpointsBesideWritesLoseNothing) {
+    TempFolder folder;
+    const std::string path = folder.file("store.db");
+    constexpr int kWrites = 3000;
+    {
+        KeyValueStore store(path);
+        std::thread java([&] {
+            for (int i = 0; i < kWrites / 10; ++i) {
+                store.addInt("item_bought1", 1, 0);
+            }
+        });
+        for (int i = 0; i < kWrites; ++i) {
+            store.setString("board", std::string(1400, static_cast<char>('a' + i % 26)));
+            if (i % 72 == 0) {
+                store.checkpoint();
+            }
+        }
+        java.join();
+        store.checkpoint();
+        store.waitForCheckpoints();
+        // The main file alone holds every write made before the last checkpoint.
+        fs::copy_file(path, folder.file("main-only.db"));
+    }
+    for (const char* file : {"store.db", "main-only.db"}) {
+        SCOPED_TRACE(file);
+        KeyValueStore reopened(folder.file(file));
+        EXPECT_EQ(reopened.getInt("item_bought1"), kWrites / 10);
+        EXPECT_EQ(reopened.getString("board"),
+                  std::string(1400, static_cast<char>('a' + (kWrites - 1) % 26)));
+    }
 }
 
 TEST(KeyValueStoreInstance, OpensLazilyAndReopens) {

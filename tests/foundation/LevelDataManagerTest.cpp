@@ -2,8 +2,10 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "support/GameHarness.h"
 #include "tools/AssetCipher.h"
+#include "tools/LevelCheck.h"
 
 #include <climits>
 #include <cmath>
@@ -60,6 +62,18 @@ TEST_F(LevelDataManagerTest, LevelIsClampedOnReadAndStoredAsGiven) {
         }
         EXPECT_EQ(LevelDataManager::getLevel(), c.level) << c.stored.value_or(-1);
     }
+}
+
+TEST_F(LevelDataManagerTest, ALevelsEndReachesTheMainFileOfTheStore) {
+    harness.store().setString("mahjong_level_data", "a board of the level");
+    LevelDataManager::setLevel(12);
+    harness.store().waitForCheckpoints();
+    // A backup that copies the main file alone, while the game runs.
+    const std::string copy = harness.tempDir() + "/main-only.sqlite";
+    std::filesystem::copy_file(harness.store().path(), copy);
+    engine::KeyValueStore backup(copy);
+    EXPECT_EQ(backup.getInt("game_stage"), 12);
+    EXPECT_EQ(backup.getString("mahjong_level_data"), "a board of the level");
 }
 
 TEST_F(LevelDataManagerTest, AddFivePriceFollowsTheLevelBand) {
@@ -213,7 +227,7 @@ std::string textTiles(const std::string& tiles, int count) {
     return "9001*" + std::to_string(count) + "*1*0" + tiles;
 }
 
-TEST_F(LevelFileTest, CorruptJsonFilesGiveAnEmptyLayout) {
+TEST_F(LevelFileTest, CorruptJsonFilesGiveTheFallbackLayout) {
     const std::string good = kGoodJson;
     const CorruptCase cases[] = {
         {"truncated", good.substr(0, good.size() / 2)},
@@ -221,6 +235,9 @@ TEST_F(LevelFileTest, CorruptJsonFilesGiveAnEmptyLayout) {
         {"not JSON", "layers"},
         {"root is an array", "[1,2]"},
         {"no layers", R"({"stages":[]})"},
+        {"layers empty", R"({"layers":[]})"},
+        {"layers without a tile",
+         R"({"layers":[{"index":0,"stones":[]},{"index":1,"stones":[]}]})"},
         {"layers not an array", R"({"layers":{"index":0}})"},
         {"layer not an object", R"({"layers":[7]})"},
         {"index missing", R"({"layers":[{"stones":[]}]})"},
@@ -254,12 +271,13 @@ TEST_F(LevelFileTest, CorruptJsonFilesGiveAnEmptyLayout) {
         readGoodLayout(true);
         writeFile(path(true), c.text, c.cipher);
         read(true);
-        EXPECT_TRUE(LevelDataManager::getLayout().empty());
+        EXPECT_EQ(LevelDataManager::getLayout(), LevelDataManager::fallbackLayout());
         EXPECT_TRUE(engine::Diagnostics::has("malformed", path(true)));
+        EXPECT_TRUE(engine::Diagnostics::has("level", path(true)));
     }
 }
 
-TEST_F(LevelFileTest, CorruptTextFilesGiveAnEmptyLayout) {
+TEST_F(LevelFileTest, CorruptTextFilesGiveTheFallbackLayout) {
     const std::string good = kGoodText;
     const CorruptCase cases[] = {
         {"truncated", good.substr(0, good.size() - 4)},
@@ -293,19 +311,38 @@ TEST_F(LevelFileTest, CorruptTextFilesGiveAnEmptyLayout) {
         readGoodLayout(false);
         writeFile(path(false), c.text, c.cipher);
         read(false);
-        EXPECT_TRUE(LevelDataManager::getLayout().empty());
+        EXPECT_EQ(LevelDataManager::getLayout(), LevelDataManager::fallbackLayout());
         EXPECT_TRUE(engine::Diagnostics::has("malformed", path(false)));
+        EXPECT_TRUE(engine::Diagnostics::has("level", path(false)));
     }
 }
 
-TEST_F(LevelFileTest, MissingFileGivesAnEmptyLayoutAndIsRecorded) {
+TEST_F(LevelFileTest, MissingFileGivesTheFallbackLayoutAndIsRecorded) {
     for (bool json : {true, false}) {
         SCOPED_TRACE(json ? "json" : "text");
         readGoodLayout(json);
         std::filesystem::remove(std::filesystem::path(harness.tempDir()) / path(json));
         read(json);
-        EXPECT_TRUE(LevelDataManager::getLayout().empty());
+        EXPECT_EQ(LevelDataManager::getLayout(), LevelDataManager::fallbackLayout());
         EXPECT_TRUE(engine::Diagnostics::has("missing", path(json)));
+        EXPECT_TRUE(engine::Diagnostics::has("level", path(json)));
+    }
+}
+
+TEST(FallbackLayout, AFullBoardWhoseDealsClear) {
+    const MahjongLayout& layout = LevelDataManager::fallbackLayout();
+    std::vector<tools::TilePlace> places;
+    for (std::size_t layer = 0; layer < layout.size(); ++layer) {
+        for (const MahjongData& tile : layout[layer]) {
+            EXPECT_EQ(tile.layer, static_cast<float>(layer));
+            places.push_back({static_cast<int>(layer), static_cast<int>(tile.x * 2),
+                              static_cast<int>(tile.y * 2)});
+        }
+    }
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(tools::kMaxLevelTiles));
+    const tools::LockGraph graph(places);
+    for (std::uint32_t seed = 0; seed < tools::kCheckSeeds; ++seed) {
+        EXPECT_TRUE(tools::passesClear(graph, seed)) << "seed " << seed;
     }
 }
 

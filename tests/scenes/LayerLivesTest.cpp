@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 TEST(LayerLivesTest, CountsClampAndTheFirstLossStartsThePeriod) {
     GameHarness h;
@@ -27,6 +28,16 @@ TEST(LayerLivesTest, CountsClampAndTheFirstLossStartsThePeriod) {
         LayerLives::setLives(given);
         EXPECT_EQ(h.storedInt("livesNum", -9), stored) << given;
     }
+    // A stored count out of range reads clamped; a loss from it is a loss from a full set.
+    for (auto [stored, read] : {std::pair{9, 5}, std::pair{-4, 0}, std::pair{INT_MAX, 5}}) {
+        h.store().setInt("livesNum", stored);
+        EXPECT_EQ(LayerLives::getLives(), read) << stored;
+    }
+    h.store().setInt("livesNum", 9);
+    h.store().setInt("lose_lives_time", 0);
+    LayerLives::setLives(LayerLives::getLives() - 1);
+    EXPECT_EQ(h.storedInt("livesNum"), 4);
+    EXPECT_EQ(h.storedInt("lose_lives_time"), nowSeconds());
 }
 
 TEST(LayerLivesTest, RegenerationCreditsWholePeriodsAndRestartsAtNow) {

@@ -13,12 +13,7 @@
 namespace {
 
 constexpr int kLayoutEntry = 3112;
-constexpr int kDimHostEntry = 181;
-constexpr int kPanelEntry = 1;
-constexpr int kContentEntry = 437;
 constexpr int kCloseEntry = 213;
-constexpr int kTitleEntry = 271;
-constexpr int kTitlePictureEntry = 300;
 constexpr int kPictureEntry = 55;
 constexpr int kNameEntry = 233;
 constexpr int kNoteEntries[2] = {3122, 3123};
@@ -53,32 +48,22 @@ std::shared_ptr<LayerMergeInfomation> LayerMergeInfomation::create() {
 }
 
 LayerMergeInfomation* LayerMergeInfomation::open(engine::Node* mergeRoot, int type, int level) {
-    std::shared_ptr<LayerMergeInfomation> popup = mergeRoot ? create() : nullptr;
-    if (!popup) {
-        return nullptr;
+    LayerMergeInfomation* popup = addTo<LayerMergeInfomation>(mergeRoot, 1, kNodeName);
+    if (popup) {
+        popup->setItem(type, level);
     }
-    mergeRoot->addChild(popup, 1, kNodeName);
-    popup->setItem(type, level);
-    return popup.get();
+    return popup;
 }
 
 bool LayerMergeInfomation::init() {
-    playSound("qx_cla_harvard");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    engine::Node* root = openMergeLayout(kLayoutEntry, kTapSound, 20);
     if (!root) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimHostEntry));
-    playFrames(0, 20);
-    engine::Node* content = childByEntry(childByEntry(root, kPanelEntry), kContentEntry);
+    engine::Node* content = contentOf(root);
     closeButton = dynamic_cast<engine::Widget*>(childByEntry(content, kCloseEntry));
     bindButton(tagged(closeButton, kCloseTag));
-
-    auto* title = dynamic_cast<engine::Text*>(childByEntry(content, kTitleEntry));
-    setTextById(title, kTitleRow);
-    const bool firstLanguage = getLanguageIndex() == 0;
-    showIf(childByEntry(content, kTitlePictureEntry), firstLanguage);
-    showIf(title, !firstLanguage);
+    setTitle(content, kTitleRow);
     setTextById(dynamic_cast<engine::Text*>(childByEntry(content, kNoteEntries[0])), kNoteRows[0]);
     setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(content, kNoteEntries[1])),
                      kNoteRows[1], kNoteLines);
@@ -119,6 +104,5 @@ void LayerMergeInfomation::onButtonTouch(engine::Widget* button, engine::TouchEv
     if (type != engine::TouchEventType::Ended || !button || button->getTag() != kCloseTag) {
         return;
     }
-    playSound("qx_cla_harvard");
-    closePopup(80, 100, false);
+    closeWithTapSound();
 }

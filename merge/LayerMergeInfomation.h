@@ -3,7 +3,7 @@
 // The popup that explains one merge item: its name and level, its picture, and every level of its
 // chain, each shown once the collection book has recorded it and locked before.
 
-#include "foundation/PopupBase.h"
+#include "merge/MergePopup.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace engine {
 class Text;
 }
 
-class LayerMergeInfomation : public PopupBase {
+class LayerMergeInfomation : public MergePopup {
 public:
     static constexpr const char* kNodeName = "LayerMergeInfomation";
     static constexpr int kLevelEntries = 16;

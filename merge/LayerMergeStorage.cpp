@@ -27,12 +27,7 @@ constexpr const char* kStorageKey = "merge_storage";
 constexpr const char* kCountKey = "merge_storage_count";
 
 constexpr int kLayoutEntry = 3129;
-constexpr int kDimHostEntry = 181;
-constexpr int kPanelEntry = 1;
-constexpr int kContentEntry = 437;
 constexpr int kCloseEntry = 213;
-constexpr int kTitleEntry = 271;
-constexpr int kTitlePictureEntry = 300;
 constexpr int kNoteEntry = 233;
 constexpr int kSlotListEntry = 184;
 constexpr int kTitleRow = 420;
@@ -222,36 +217,19 @@ std::shared_ptr<LayerMergeStorage> LayerMergeStorage::create() {
 }
 
 LayerMergeStorage* LayerMergeStorage::open(engine::Node* parent) {
-    std::shared_ptr<LayerMergeStorage> popup = parent ? create() : nullptr;
-    if (!popup) {
-        return nullptr;
-    }
-    parent->addChild(popup, 0, kNodeName);
-    return popup.get();
+    return addTo<LayerMergeStorage>(parent, 0, kNodeName);
 }
 
 bool LayerMergeStorage::init() {
-    playSound("qx_cla_harvard");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    engine::Node* root = openMergeLayout(kLayoutEntry, kTapSound, 20);
     if (!root) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimHostEntry));
-    playFrames(0, 20);
-
-    engine::Node* content = childByEntry(childByEntry(root, kPanelEntry), kContentEntry);
+    engine::Node* content = contentOf(root);
     bindButton(tagged(childByEntry(content, kCloseEntry), kCloseTag));
-    auto* title = dynamic_cast<engine::Text*>(childByEntry(content, kTitleEntry));
-    setTextById(title, kTitleRow);
+    setTitle(content, kTitleRow);
     setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(content, kNoteEntry)), kNoteRow,
                      kNoteLines);
-    const bool firstLanguage = getLanguageIndex() == 0;
-    if (engine::Node* picture = childByEntry(content, kTitlePictureEntry)) {
-        picture->setVisible(firstLanguage);
-    }
-    if (title) {
-        title->setVisible(!firstLanguage);
-    }
 
     slotList = dynamic_cast<engine::ScrollView*>(childByEntry(content, kSlotListEntry));
     if (slotList) {
@@ -297,6 +275,5 @@ void LayerMergeStorage::onButtonTouch(engine::Widget* button, engine::TouchEvent
     if (type != engine::TouchEventType::Ended || !button || button->getTag() != kCloseTag) {
         return;
     }
-    playSound("qx_cla_harvard");
-    closePopup(80, 100, false);
+    closeWithTapSound();
 }

@@ -5,7 +5,7 @@
 // in a scroll view of ItemMergeStorageSlot cells. Every call reads through one cached parse of
 // the stored text: the storage button asks hasFreeSlot on every drag move.
 
-#include "foundation/PopupBase.h"
+#include "merge/MergePopup.h"
 #include "merge/MergeStorageRules.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ class ScrollView;
 
 class LayerMergeBoard;
 
-class LayerMergeStorage : public PopupBase {
+class LayerMergeStorage : public MergePopup {
 public:
     static constexpr int kMinSlots = kMergeStorageMinSlots;
     static constexpr int kMaxSlots = kMergeStorageMaxSlots;

@@ -25,7 +25,6 @@ namespace {
 constexpr int kLayoutEntry = 3074;
 constexpr int kChestPictureEntry = 3100;
 constexpr int kTipBubbleEntry = 3101;
-constexpr int kDimHostEntry = 181;
 constexpr int kPanelEntry = 1;
 constexpr int kCounterHolderEntry = 3078;
 constexpr int kOfferGroupEntry = 3079;
@@ -79,12 +78,7 @@ std::shared_ptr<LayerMergeStore> LayerMergeStore::create() {
 }
 
 LayerMergeStore* LayerMergeStore::open(engine::Node* mergeRoot) {
-    std::shared_ptr<LayerMergeStore> store = mergeRoot ? create() : nullptr;
-    if (!store) {
-        return nullptr;
-    }
-    mergeRoot->addChild(store, 0, kNodeName);
-    return store.get();
+    return addTo<LayerMergeStore>(mergeRoot, 0, kNodeName);
 }
 
 LayerMergeStore::~LayerMergeStore() = default;
@@ -99,13 +93,10 @@ int LayerMergeStore::getLeftTime() {
 }
 
 bool LayerMergeStore::init() {
-    playSound("qx_cla_harvard");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    engine::Node* root = openMergeLayout(kLayoutEntry, kTapSound, kOpenEnd);
     if (!root) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimHostEntry));
-    playFrames(0, kOpenEnd);
     bindNodes(root);
     if (isTallScreen()) {
         if (engine::Node* counter =
@@ -177,8 +168,7 @@ void LayerMergeStore::onButtonTouch(engine::Widget* button, engine::TouchEventTy
     }
     const int tag = button->getTag();
     if (tag == kCloseTag) {
-        playSound("qx_cla_harvard");
-        closePopup(80, 100, false);
+        closeWithTapSound();
     } else if (tag == kChestTag) {
         buyChest();
     } else if (tag == kPackTags[0] || tag == kPackTags[1]) {

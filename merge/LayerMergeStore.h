@@ -4,7 +4,7 @@
 // sale for 24 hours in every 48 ("merge_store_disconut" holds the end of the current offer), and
 // three tips about the chests.
 
-#include "foundation/PopupBase.h"
+#include "merge/MergePopup.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class Text;
 }
 class FlyCredit;
 
-class LayerMergeStore : public PopupBase {
+class LayerMergeStore : public MergePopup {
 public:
     static constexpr const char* kNodeName = "LayerMergeStore";
     static constexpr const char* kOfferKey = "merge_store_disconut";

@@ -8,9 +8,6 @@
 namespace {
 
 constexpr int kLayoutEntry = 3192;
-constexpr int kDimHostEntry = 181;
-constexpr int kPanelEntry = 1;
-constexpr int kContentEntry = 437;
 constexpr int kButtonEntries[2] = {213, 440};
 constexpr int kTitleEntry = 300;
 constexpr int kChestPictureEntries[2] = {3200, 3201};
@@ -28,14 +25,11 @@ std::shared_ptr<LayerMergeStoreComplete> LayerMergeStoreComplete::create() {
 }
 
 bool LayerMergeStoreComplete::init() {
-    playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    engine::Node* root = openMergeLayout(kLayoutEntry, kOpenSound, 20);
     if (!root) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimHostEntry));
-    playFrames(0, 20);
-    engine::Node* content = childByEntry(childByEntry(root, kPanelEntry), kContentEntry);
+    engine::Node* content = contentOf(root);
     for (int entry : kButtonEntries) {
         bindButton(tagged(childByEntry(content, entry), kCloseTag));
     }

@@ -2,11 +2,11 @@
 
 // The purchase-complete popup of a merge store pack: the chest of the pack's kind and its coins.
 
-#include "foundation/PopupBase.h"
+#include "merge/MergePopup.h"
 
 #include <memory>
 
-class LayerMergeStoreComplete : public PopupBase {
+class LayerMergeStoreComplete : public MergePopup {
 public:
     static constexpr int kCloseTag = 0;
 

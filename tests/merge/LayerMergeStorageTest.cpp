@@ -97,6 +97,23 @@ TEST_F(MergeStorageTest, AFreshInstallHasThreeFreeSlotsAndABuyCellPricedOneHundr
     EXPECT_EQ(buy->getPosition(), (engine::Vec2{455, 544}));
 }
 
+TEST_F(MergeStorageTest, TheScrollViewGrowsFromEighteenOwnedSlots) {
+    const struct {
+        int count;
+        float height;
+        engine::Vec2 buyCell;
+        const char* price;
+    } cases[] = {{17, 609, {195, 52}, "500,000"}, {18, 623, {325, 66}, "1,000,000"}};
+    for (const auto& c : cases) {
+        storeSlots("", c.count);
+        LayerMergeStorage* popup = openPopup();
+        EXPECT_EQ(popup->slotList->getInnerContainerSize(), (engine::Size{520, c.height}));
+        EXPECT_EQ(cell(popup, c.count)->getPosition(), c.buyCell) << c.count;
+        EXPECT_EQ(cell(popup, c.count)->priceText->getString(), c.price) << c.count;
+        popup->removeFromParent();
+    }
+}
+
 TEST_F(MergeStorageTest, StoredSlotsAreReadInRange) {
     const struct {
         const char* stored;

@@ -45,8 +45,8 @@ bool LayerMergeStoreComplete::init() {
     return true;
 }
 
-void LayerMergeStoreComplete::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
-    if (type == engine::TouchEventType::Ended && button) {
+void LayerMergeStoreComplete::onButtonTouch(engine::Widget* button, engine::TouchEventType touch) {
+    if (touch == engine::TouchEventType::Ended && button) {
         closePopup(80, 100);
     }
 }

@@ -16,7 +16,7 @@ public:
     /// The chest kind of the pack being delivered: 1 or 2, set before the popup is created.
     static int type;
 
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType touch) override;
 
 private:
     bool init();

@@ -1,7 +1,9 @@
 // The merge board's work on a live board in a running scene with a store on disk: a chest's spawn
 // of 7 items into exactly 7 free cells, a merge drop with its save on a full board (the store
-// write, the notice, the hint pairs, the ready items), and one second of ticks of all 63 cells.
+// write, the notice, the hint pairs, the ready items), one second of ticks of all 63 cells, and the
+// storage button's question on every drag move with 100 owned slots, all but the last full.
 #include "merge/LayerMergeBoard.h"
+#include "merge/LayerMergeStorage.h"
 #include "merge/MergeRules.h"
 #include "merge/NodeMergeCell.h"
 
@@ -131,5 +133,26 @@ void cellTicksOneSecond(benchmark::State& state) {
     benchmark::DoNotOptimize(board->cellAt(0, 2)->hasBubble);
 }
 BENCHMARK(cellTicksOneSecond)->Unit(benchmark::kMicrosecond);
+
+// The storage button asks on every drag move (up to 60 a second): 100 owned slots, only the last
+// one free, so the whole list is scanned.
+void storageHasFreeSlotHundredSlots(benchmark::State& state) {
+    BenchEngine engine;
+    if (!engine.ok()) {
+        state.SkipWithError("no store folder");
+        return;
+    }
+    std::string slots;
+    for (int k = 0; k < 99; ++k) {
+        slots += "14*16*";
+    }
+    slots += "0*0";
+    engine::KeyValueStore::instance().setString("merge_storage", slots);
+    engine::KeyValueStore::instance().setInt("merge_storage_count", 100);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LayerMergeStorage::hasFreeSlot());
+    }
+}
+BENCHMARK(storageHasFreeSlotHundredSlots)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,10 +16,12 @@
 #include "events/progression/shell/ShellFloorsFeature.h"
 #include "events/progression/tournament/TournamentFeature.h"
 #include "foundation/ItemManager.h"
+#include "merge/MergeFeature.h"
 
 void registerGameFeatures() {
     // The goods of the first subsystems: every item kind, then the coins.
     ItemManager::registerFlyKinds();
+    registerMergeFeature();
     // The timed events, in the order of their types.
     registerTournamentFeature();
     registerMonkeyRunFeature();

@@ -9,6 +9,7 @@ const std::vector<int>& MergeConfigCache::values() {
         values_ = parseConfigString(text, length_);
         text_ = std::move(text);
         parsed_ = true;
+        ++parseCount_;
     }
     return values_;
 }

@@ -16,6 +16,8 @@ public:
     const std::vector<int>& values();
     /// Stores the integers under the key.
     void store(const std::vector<int>& values);
+    /// How many times a changed text was parsed, so a reader can check a new text once.
+    std::size_t parseCount() const { return parseCount_; }
 
 private:
     std::string key_;
@@ -23,4 +25,5 @@ private:
     std::string text_;
     std::vector<int> values_;
     bool parsed_ = false;
+    std::size_t parseCount_ = 0;
 };

@@ -18,6 +18,10 @@
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"
 #include "host/Autoplay.h"
+#include "merge/ItemBlueChest.h"
+#include "merge/LayerMergeStore.h"
+#include "merge/MergeFeature.h"
+#include "merge/SceneMerge.h"
 #include "platform/JavaPart.h"
 #include "scenes/LayerLives.h"
 #include "scenes/SceneHome.h"
@@ -356,6 +360,57 @@ TEST(MainRoad, AFlyOfARegisteredKindKilledInTheAirIsPaidOnceAtTheNextLaunch) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     EXPECT_EQ(launches, (std::vector<std::string>{"stars 10 pending 0", "stars 10 pending 0"}));
+}
+
+// --- the merge store's coin chest killed in the air ---------------------------------------------
+
+std::string chestState() {
+    auto& store = engine::KeyValueStore::instance();
+    return "coins " + std::to_string(ItemCoins::getCoins()) + " chests " +
+           std::to_string(ItemBlueChest::chestCount(0)) + " pending " +
+           std::to_string(store.getInt(kMergeChestFlyKind, 0));
+}
+
+// The child launches, buys the coin chest in the merge store with its last 4000 coins, steps half
+// of the chest's flight, reports what is stored and waits to be killed.
+[[noreturn]] void buyChestAndWait(const std::string& folder, int out) {
+    std::string state = "no running scene";
+    {
+        Launch launch(folder);
+        launch.step();
+        if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
+            ItemCoins::addCoins(4000 - ItemCoins::getCoins());
+            auto root = SceneMerge::create();
+            scene->addChild(root, 100);
+            LayerMergeStore* store = LayerMergeStore::open(root.get());
+            if (store && store->chestButton) {
+                store->onButtonTouch(store->chestButton, engine::TouchEventType::Ended);
+                for (int i = 0; i < 30; ++i) {
+                    launch.step();
+                }
+                state = chestState();
+            }
+        }
+        reportAndWait(out, state);
+    }
+}
+
+TEST(MainRoad, TheMergeCoinChestKilledInTheAirIsCreditedOnceAfterARelaunch) {
+    const std::string folder = freshFolder("mahjong-chest-");
+    EXPECT_EQ(reportThenKill(buyChestAndWait, folder), "coins 0 chests 2 pending 1");
+
+    std::vector<std::string> launches;
+    for (int i = 0; i < 2; ++i) {
+        Launch launch(folder);
+        for (int frame = 0; frame < 180; ++frame) {
+            launch.step();
+        }
+        launches.push_back(chestState());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_EQ(launches, (std::vector<std::string>{"coins 0 chests 3 pending 0",
+                                                  "coins 0 chests 3 pending 0"}));
 }
 
 } // namespace

@@ -75,6 +75,8 @@ public:
     void reparent(Node* newParent, int localZ);
     /// A shared handle to this node (empty for a node not owned by a shared_ptr).
     Ptr self() { return weak_from_this().lock(); }
+    /// True when root is this node or one of its ancestors.
+    bool isInSubtreeOf(const Node* root) const;
 
     // --- lifecycle -----------------------------------------------------------------------------
     /// Called as the node joins the running scene (parent first). Overrides call the base.
@@ -180,6 +182,8 @@ public:
 
     /// Engine-internal: marks that a manager holds something for this node (speeds up cleanup).
     void markRegistered() { registered_ = true; }
+    /// Engine-internal: true once a manager has held something for this node.
+    bool isRegistered() const { return registered_; }
 
 protected:
     /// Runs onCleanup over the subtree and drops everything the engine holds for it.

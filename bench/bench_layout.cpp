@@ -1,0 +1,68 @@
+// Layout loading as the screens meet it: a popup layout that was loaded before, and the inbox
+// popup opening over a long mail list (a row layout and its timeline per mail).
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
+#include "foundation/Localization.h"
+#include "scenes/LayerInbox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fresh engine on the built assets, an in-memory store and an empty running scene.
+std::shared_ptr<engine::Scene> bootEngine() {
+    engine::boot({MAHJONG_BUILT_ASSETS, ":memory:"});
+    loadLocalization();
+    auto scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    return scene;
+}
+
+void loadLayoutAgain(benchmark::State& state, const char* path) {
+    bootEngine();
+    if (!engine::loadLayout(path)) {
+        state.SkipWithError("the layout does not load");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::loadLayout(path));
+    }
+    engine::shutdown();
+}
+BENCHMARK_CAPTURE(loadLayoutAgain, inbox, "lead/settings/inbox.csb")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(loadLayoutAgain, dailyReward, "lead/popups/daily_reward.csb")
+    ->Unit(benchmark::kMicrosecond);
+
+// Creating the inbox and adding it to the scene, with state.range(0) mails stored; closing it
+// is left out of the figure.
+void openInbox(benchmark::State& state) {
+    auto scene = bootEngine();
+    std::vector<MailRecord> mails;
+    for (int i = 0; i < state.range(0); ++i) {
+        mails.push_back({i % 50 + 1, 100 + i, i % 3 == 0 ? 1 : 0, 1799000000});
+    }
+    engine::KeyValueStore::instance().setString(LayerInbox::kMailsKey,
+                                                LayerInbox::formatMails(mails));
+    LayerInbox::loadMails();
+    for (auto _ : state) {
+        auto popup = LayerInbox::create();
+        scene->addChild(popup, 0, LayerInbox::kNodeName);
+        benchmark::DoNotOptimize(popup->getRows().size());
+        state.PauseTiming();
+        popup->removeFromParent();
+        popup.reset();
+        state.ResumeTiming();
+    }
+    state.counters["mails"] = static_cast<double>(state.range(0));
+    scene.reset();
+    engine::shutdown();
+}
+BENCHMARK(openInbox)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

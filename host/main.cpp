@@ -2,7 +2,8 @@
 // app's part, runs the game's launch hook and steps the engine at 60 frames a second. With
 // --autoplay N it plays N levels as a player would (host/Autoplay.h) as fast as it can on a clock
 // that follows the frames, so a run is quick and its transcript repeatable, and exits non-zero
-// when a level was not won or a resource was missing; --frames N steps N frames and exits.
+// when a level was not won or a resource was missing; --frames N steps N frames and exits;
+// --frame-stats prints frame-time figures at the end.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -15,6 +16,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
 #include "host/Autoplay.h"
+#include "host/FrameStats.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
 
@@ -41,6 +43,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::uint32_t kAutoplaySeed = 12345;
 
 std::atomic<bool> gStop{false};
+// Filled only with --frame-stats.
+FrameStats* gFrameStats = nullptr;
 
 struct Options {
     int autoplayLevels = -1;
@@ -54,6 +58,7 @@ struct Options {
     // The product the Java part's billing completes when asked (0: none).
     int buyProduct = 0;
     bool watchVideos = false;
+    bool frameStats = false;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -61,10 +66,11 @@ struct Options {
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
-                         "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
-                         "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
-                         "  a screen kind or language of -1 answers as a missing Java method\n");
+    std::fprintf(stderr,
+                 "usage: mahjong [--autoplay N] [--start-time MILLIS] [--seconds S] "
+                 "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
+                 "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos] [--frame-stats]\n"
+                 "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -92,6 +98,8 @@ Options parseOptions(int argc, char** argv) {
             o.buyProduct = std::atoi(argv[++i]);
         } else if (arg == "--watch-videos") {
             o.watchVideos = true;
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
             o.data = argv[++i];
         } else {
@@ -124,8 +132,19 @@ private:
     std::string last_;
 };
 
+void stepEngine() {
+    const auto step = [] {
+        engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    };
+    if (gFrameStats) {
+        gFrameStats->time(step);
+    } else {
+        step();
+    }
+}
+
 void step(SceneWatcher& scenes) {
-    engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    stepEngine();
     scenes.check();
 }
 
@@ -154,7 +173,7 @@ void printLine(const std::string& line) {
 bool runAutoplay(platform::DesktopJavaPart& java, int levels) {
     Autoplay autoplay(java, levels, printLine);
     while (!gStop && autoplay.afterStep()) {
-        engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+        stepEngine();
     }
     printLine(autoplay.summary());
     return autoplay.allWon();
@@ -204,6 +223,8 @@ int main(int argc, char** argv) {
     engine::boot({options.assets, data + "/store.sqlite"});
     std::printf("mahjong: engine booted (assets %s, data %s)\n", options.assets.c_str(),
                 data.c_str());
+    FrameStats frameStats;
+    gFrameStats = options.frameStats ? &frameStats : nullptr;
     bool allWon = true;
     {
         GameApplication app;
@@ -233,6 +254,9 @@ int main(int argc, char** argv) {
         }
     }
     printDiagnostics();
+    if (gFrameStats) {
+        printLine(frameStats.summary());
+    }
     const bool missing = engine::Diagnostics::has("missing");
     engine::shutdown();
     if (autoplay && (!allWon || missing)) {

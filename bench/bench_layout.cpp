@@ -38,6 +38,8 @@ void loadLayoutAgain(benchmark::State& state, const char* path) {
 BENCHMARK_CAPTURE(loadLayoutAgain, inbox, "lead/settings/inbox.csb")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(loadLayoutAgain, dailyReward, "lead/popups/daily_reward.csb")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(loadLayoutAgain, inboxRow, "lead/settings/inbox_row.csb")
+    ->Unit(benchmark::kMicrosecond);
 
 // Creating the inbox and adding it to the scene, with state.range(0) mails stored; closing it
 // is left out of the figure.

@@ -598,10 +598,16 @@ bool Compiler::node(const cJSON* obj, const std::string& where, NodeTemplate& ou
 
 // [SECTION] Building
 
-// One file's build: the names of the files open around it (a cycle or too deep a nesting is a
-// fault of the file that names the nested one) and the first fault met.
+// The names of the files being built, outermost first (a cycle or too deep a nesting is a fault
+// of the file that names the nested one). They live in the templates and the caller.
+struct OpenFiles {
+    std::array<const std::string*, kMaxLayoutNesting> names{};
+    int count = 0;
+};
+
+// One file's build and the first fault met.
 struct BuildContext {
-    std::vector<std::string>& open;
+    OpenFiles& open;
     std::string fault;
 
     std::shared_ptr<Node> fail(const std::string& where, const std::string& what) {
@@ -613,24 +619,25 @@ struct BuildContext {
 };
 
 std::shared_ptr<Node> buildFile(const LayoutTemplate& layout, const std::string& name,
-                                std::vector<std::string>& open);
+                                OpenFiles& open);
 
 std::shared_ptr<Node> buildNested(const NodeTemplate& t, BuildContext& ctx) {
     const std::string& file = t.own.file;
-    for (const auto& name : ctx.open) {
-        if (name == file) {
+    OpenFiles& open = ctx.open;
+    for (int i = 0; i < open.count; ++i) {
+        if (*open.names[static_cast<std::size_t>(i)] == file) {
             return ctx.fail(t.where, "nested layout \"" + file + "\" contains itself");
         }
     }
-    if (static_cast<int>(ctx.open.size()) >= kMaxLayoutNesting) {
+    if (open.count >= kMaxLayoutNesting) {
         return ctx.fail(t.where, "layouts nested too deep");
     }
     std::shared_ptr<Node> root;
     if (auto parsed = LayoutCache::get(file)) {
         if (parsed->layout) {
-            ctx.open.push_back(file);
-            root = buildFile(*parsed->layout, file, ctx.open);
-            ctx.open.pop_back();
+            open.names[static_cast<std::size_t>(open.count++)] = &file;
+            root = buildFile(*parsed->layout, file, open);
+            --open.count;
         } else {
             Diagnostics::report("malformed", file, parsed->layoutFault);
         }
@@ -829,6 +836,9 @@ std::shared_ptr<Node> buildNode(const NodeTemplate& t, BuildContext& ctx) {
     }
     applyAfter(t, traits, *node);
     auto* list = traits.list ? static_cast<ListView*>(node.get()) : nullptr;
+    if (!list) {
+        node->reserveChildren(t.children.size());
+    }
     for (const NodeTemplate& childTemplate : t.children) {
         auto child = buildNode(childTemplate, ctx);
         if (!child) {
@@ -847,7 +857,7 @@ std::shared_ptr<Node> buildNode(const NodeTemplate& t, BuildContext& ctx) {
 }
 
 std::shared_ptr<Node> buildFile(const LayoutTemplate& layout, const std::string& name,
-                                std::vector<std::string>& open) {
+                                OpenFiles& open) {
     BuildContext ctx{open, {}};
     auto root = buildNode(layout.root, ctx);
     if (!ctx.fault.empty()) {
@@ -883,7 +893,9 @@ std::shared_ptr<Node> loadLayout(const std::string& path) {
         Diagnostics::report("malformed", path, parsed->layoutFault);
         return nullptr;
     }
-    std::vector<std::string> open{path};
+    OpenFiles open;
+    open.names[0] = &path;
+    open.count = 1;
     return buildFile(*parsed->layout, path, open);
 }
 

@@ -182,6 +182,8 @@ public:
 
     /// Engine-internal: marks that a manager holds something for this node (speeds up cleanup).
     void markRegistered() { registered_ = true; }
+    /// Engine-internal: makes room for n more children (a layout builds its known count).
+    void reserveChildren(std::size_t n) { children_.reserve(children_.size() + n); }
     /// Engine-internal: true once a manager has held something for this node.
     bool isRegistered() const { return registered_; }
 

@@ -19,7 +19,12 @@ public:
         const auto end = std::chrono::steady_clock::now();
         record(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    void record(double micros) { micros_.push_back(micros); }
+    void record(double micros) {
+        if (micros_.empty() || micros > micros_[worst_]) {
+            worst_ = micros_.size();
+        }
+        micros_.push_back(micros);
+    }
 
     /// The nearest-rank percentile p (0 < p <= 100) of the recorded frames in µs; 0 for none.
     double percentile(double p) const {
@@ -32,17 +37,19 @@ public:
         return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
     }
 
-    /// "frame-stats: N frames, median .. us, p99 .. us, p99.9 .. us, max .. us".
+    /// "frame-stats: N frames, median .. us, p99 .. us, p99.9 .. us, max .. us (frame K)", K
+    /// counting the timed steps from 1.
     std::string summary() const {
-        char line[160];
+        char line[192];
         std::snprintf(line, sizeof line,
                       "frame-stats: %zu frames, median %.1f us, p99 %.1f us, p99.9 %.1f us, "
-                      "max %.1f us",
+                      "max %.1f us (frame %zu)",
                       micros_.size(), percentile(50), percentile(99), percentile(99.9),
-                      percentile(100));
+                      percentile(100), micros_.empty() ? 0 : worst_ + 1);
         return line;
     }
 
 private:
     std::vector<double> micros_;
+    std::size_t worst_ = 0;
 };

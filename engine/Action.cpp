@@ -177,7 +177,7 @@ void ActionManager::update(float dt) {
         if (!entry->target || !entry->target->isRunning()) {
             continue;
         }
-        steppingNode_ = entry->target;
+        steppingNode_.set(entry->target);
         const std::size_t actionCount = entry->actions.size();
         for (std::size_t i = 0; i < actionCount && entry->target; ++i) {
             Action* action = entry->actions[i].get();
@@ -194,8 +194,7 @@ void ActionManager::update(float dt) {
             }
         }
         steppingAction_ = nullptr;
-        steppingNode_ = nullptr;
-        steppingNodeHold_.reset();
+        steppingNode_.set(nullptr);
         retired_.clear();
     }
     updating_ = false;
@@ -205,12 +204,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::willDetach(const Node* node) {
-    if (!steppingNode_ || steppingNodeHold_) {
-        return;
-    }
-    if (steppingNode_->isInSubtreeOf(node)) {
-        steppingNodeHold_ = steppingNode_->self();
-    }
+    steppingNode_.willDetach(node);
 }
 
 void ActionManager::compact() {

@@ -3,6 +3,8 @@
 // The action base classes and the manager that ticks them. The concrete actions live in
 // engine/Actions.h.
 
+#include "engine/Node.h"
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -110,9 +112,8 @@ private:
     bool dirty_ = false;
     // The node and action being stepped. They are held only when a removal would free them
     // mid-step, so a frame takes no reference per action.
-    Node* steppingNode_ = nullptr;
+    RunningNode steppingNode_;
     Action* steppingAction_ = nullptr;
-    std::shared_ptr<Node> steppingNodeHold_;
     std::vector<std::shared_ptr<Action>> retired_;
 };
 

@@ -219,6 +219,27 @@ private:
     Color3B color_;
 };
 
+/// Engine-internal: the node a manager is running code for. It takes a reference only when a
+/// removal would free that node mid-call, so a frame takes none per node.
+class RunningNode {
+public:
+    /// The node whose action or callback is about to run (null: none).
+    void set(Node* node) {
+        node_ = node;
+        hold_.reset();
+    }
+    /// A node is leaving its parent: keeps the running node alive if it is that node or below.
+    void willDetach(const Node* leaving) {
+        if (node_ && !hold_ && node_->isInSubtreeOf(leaving)) {
+            hold_ = node_->self();
+        }
+    }
+
+private:
+    Node* node_ = nullptr;
+    std::shared_ptr<Node> hold_;
+};
+
 /// A full-screen container; its content size is the visible size.
 class Layer : public Node {
 public:

@@ -108,22 +108,16 @@ void Scheduler::update(float dt) {
         if (!e.alive || (e.target && !e.target->isRunning())) {
             continue;
         }
-        firingNode_ = e.target;
+        firingNode_.set(e.target);
         fireEntry(i, dt);
-        firingNode_ = nullptr;
-        firingNodeHold_.reset();
+        firingNode_.set(nullptr);
     }
     updating_ = false;
     compact();
 }
 
 void Scheduler::willDetach(const Node* node) {
-    if (!firingNode_ || firingNodeHold_) {
-        return;
-    }
-    if (firingNode_->isInSubtreeOf(node)) {
-        firingNodeHold_ = firingNode_->self();
-    }
+    firingNode_.willDetach(node);
 }
 
 void Scheduler::compact() {

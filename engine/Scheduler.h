@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Node.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,8 +61,7 @@ private:
     // An entry died since the last compaction.
     bool dirty_ = false;
     // The node whose callback runs, held only when a removal would free it mid-call.
-    Node* firingNode_ = nullptr;
-    std::shared_ptr<Node> firingNodeHold_;
+    RunningNode firingNode_;
 };
 
 } // namespace engine

@@ -127,14 +127,18 @@ Traits traitsOf(Node& node) {
     return t;
 }
 
-// The traits of a plain type, from one instance made the first time it is asked for.
+// The traits of a plain type, from one instance of each made the first time any is asked for.
 Traits traitsOfType(const NodeType& type) {
-    static std::array<std::optional<Traits>, std::size(kNodeTypes)> known;
-    auto& slot = known[static_cast<std::size_t>(&type - kNodeTypes)];
-    if (!slot) {
-        slot = type.factory ? traitsOf(*type.factory()) : Traits{};
-    }
-    return *slot;
+    static const auto known = [] {
+        std::array<Traits, std::size(kNodeTypes)> traits{};
+        for (std::size_t i = 0; i < traits.size(); ++i) {
+            if (kNodeTypes[i].factory) {
+                traits[i] = traitsOf(*kNodeTypes[i].factory());
+            }
+        }
+        return traits;
+    }();
+    return known[static_cast<std::size_t>(&type - kNodeTypes)];
 }
 
 // [SECTION] Templates

@@ -33,7 +33,9 @@ public:
         }
         std::vector<double> sorted = micros_;
         std::sort(sorted.begin(), sorted.end());
-        const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * sorted.size()));
+        // The epsilon keeps 99.9 % of 1000 frames at rank 999 despite rounding.
+        const auto rank = static_cast<std::size_t>(
+            std::ceil(p / 100.0 * static_cast<double>(sorted.size()) - 1e-9));
         return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
     }
 

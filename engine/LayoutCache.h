@@ -27,7 +27,9 @@ struct LayoutFile {
 };
 
 /// The layout files compiled so far, by resolved path (and by the names they were asked for).
-/// Dropped whenever the resource root or the search folders change. Thread-safe.
+/// Dropped whenever the resource root or the search folders change; the resource tree is fixed
+/// while they stay, so a file is read once. A missing file is not held: it is looked for again.
+/// Thread-safe.
 class LayoutCache {
 public:
     /// The compiled file; null when it is missing (recorded as missing). Nothing else is

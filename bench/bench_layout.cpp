@@ -1,5 +1,5 @@
 // Layout loading as the screens meet it: a popup layout that was loaded before, and the inbox
-// popup opening over a long mail list (a row layout and its timeline per mail).
+// popup opening over a long mail list (a row layout and its timeline per mail) and closing.
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -41,9 +41,8 @@ BENCHMARK_CAPTURE(loadLayoutAgain, dailyReward, "lead/popups/daily_reward.csb")
 BENCHMARK_CAPTURE(loadLayoutAgain, inboxRow, "lead/settings/inbox_row.csb")
     ->Unit(benchmark::kMicrosecond);
 
-// Creating the inbox and adding it to the scene, with state.range(0) mails stored; closing it
-// is left out of the figure.
-void openInbox(benchmark::State& state) {
+// The inbox over state.range(0) stored mails in a fresh engine.
+std::shared_ptr<engine::Scene> bootWithMails(benchmark::State& state) {
     auto scene = bootEngine();
     std::vector<MailRecord> mails;
     for (int i = 0; i < state.range(0); ++i) {
@@ -52,6 +51,13 @@ void openInbox(benchmark::State& state) {
     engine::KeyValueStore::instance().setString(LayerInbox::kMailsKey,
                                                 LayerInbox::formatMails(mails));
     LayerInbox::loadMails();
+    state.counters["mails"] = static_cast<double>(state.range(0));
+    return scene;
+}
+
+// Creating the inbox and adding it to the scene; closing it is left out of the figure.
+void openInbox(benchmark::State& state) {
+    auto scene = bootWithMails(state);
     for (auto _ : state) {
         auto popup = LayerInbox::create();
         scene->addChild(popup, 0, LayerInbox::kNodeName);
@@ -61,10 +67,26 @@ void openInbox(benchmark::State& state) {
         popup.reset();
         state.ResumeTiming();
     }
-    state.counters["mails"] = static_cast<double>(state.range(0));
     scene.reset();
     engine::shutdown();
 }
 BENCHMARK(openInbox)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Removing the open inbox for good: every row's nodes are cleaned up and released, which drops
+// their actions, listeners and observers.
+void closeInbox(benchmark::State& state) {
+    auto scene = bootWithMails(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto popup = LayerInbox::create();
+        scene->addChild(popup, 0, LayerInbox::kNodeName);
+        state.ResumeTiming();
+        popup->removeFromParent();
+        popup.reset();
+    }
+    scene.reset();
+    engine::shutdown();
+}
+BENCHMARK(closeInbox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -145,34 +145,11 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
         std::count_if(entry->actions.begin(), entry->actions.end(), [](auto& a) { return !!a; }));
 }
 
-// The entries are scattered over the heap: asking for the next ones early hides most of the
-// memory latency of a big step.
-void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
-    constexpr std::size_t kEntryAhead = 8;
-    constexpr std::size_t kListAhead = 4;
-    constexpr std::size_t kActionAhead = 2;
-    if (e + kEntryAhead < count) {
-        __builtin_prefetch(entries_[e + kEntryAhead].get());
-    }
-    if (e + kListAhead < count) {
-        const Entry* ahead = entries_[e + kListAhead].get();
-        __builtin_prefetch(ahead->actions.data());
-        __builtin_prefetch(ahead->target);
-    }
-    if (e + kActionAhead < count) {
-        const Entry* ahead = entries_[e + kActionAhead].get();
-        if (!ahead->actions.empty()) {
-            __builtin_prefetch(ahead->actions.front().get());
-        }
-    }
-}
-
 void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added during this update wait for the next one.
     const std::size_t entryCount = entries_.size();
     for (std::size_t e = 0; e < entryCount; ++e) {
-        prefetchAhead(e, entryCount);
         Entry* entry = entries_[e].get();
         if (!entry->target || !entry->target->isRunning()) {
             continue;

@@ -102,7 +102,6 @@ private:
     };
     Entry* find(const Node* target) const;
     void retireIfStepping(std::shared_ptr<Action>& action);
-    void prefetchAhead(std::size_t e, std::size_t count) const;
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;

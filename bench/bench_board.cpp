@@ -1,6 +1,7 @@
 // The board's rule work: a solvable deal of a 144-tile level, and the after-change step on a
 // full board after one match (the board save it makes first, then the checks: locks, free
 // tiles, free pairs, the action); the pickup placement of a pre-level booster on a full board.
+#include "IterationTimes.h"
 #include "board/BoardRules.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RandomDevice.h"
@@ -109,14 +110,18 @@ void afterMatchStep144(benchmark::State& state) {
         engine::KeyValueStore store(folder + "/store.db");
         std::vector<BoardTile> records;
         int coins = 0;
+        IterationTimes times;
         for (auto _ : state) {
+            times.start();
             records.clear();
             for (const auto& [data, face] : nodes) {
                 records.push_back(boardTileOf(data, kMahjongFace, face));
             }
             store.setString(kSaveKey, saveBoardText(level, ++coins, 0, records));
             benchmark::DoNotOptimize(checkBoard(records));
+            times.stop();
         }
+        times.report(state);
         state.counters["saved_bytes"] = static_cast<double>(store.getString(kSaveKey).size());
     }
     std::filesystem::remove_all(folder);

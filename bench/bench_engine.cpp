@@ -1,6 +1,7 @@
 // One frame step of a busy screen: 3000 nodes in the running scene, each running its own
 // endless sway (a sequence of two moves), as a board full of animated tiles does; beside it the
 // same sway as a plain loop over 3000 structs, the floor the step is measured against.
+#include "IterationTimes.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -32,9 +33,13 @@ void directorStep3000Actions(benchmark::State& state) {
             engine::Sequence::create(engine::MoveBy::create(half, engine::Vec2{0.0f, 2.0f}),
                                      engine::MoveBy::create(half, engine::Vec2{0.0f, -2.0f}))));
     }
+    IterationTimes times;
     for (auto _ : state) {
+        times.start();
         director.step(kFrame);
+        times.stop();
     }
+    times.report(state);
     benchmark::DoNotOptimize(scene->getChildren().front()->getPositionY());
     state.counters["nodes"] = kNodeCount;
     scene.reset();

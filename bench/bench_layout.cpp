@@ -1,5 +1,6 @@
 // Layout loading as the screens meet it: a popup layout that was loaded before, and the inbox
 // popup opening over a long mail list (a row layout and its timeline per mail) and closing.
+#include "IterationTimes.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -30,9 +31,13 @@ void loadLayoutAgain(benchmark::State& state, const char* path) {
         state.SkipWithError("the layout does not load");
         return;
     }
+    IterationTimes times;
     for (auto _ : state) {
+        times.start();
         benchmark::DoNotOptimize(engine::loadLayout(path));
+        times.stop();
     }
+    times.report(state);
     engine::shutdown();
 }
 BENCHMARK_CAPTURE(loadLayoutAgain, inbox, "lead/settings/inbox.csb")->Unit(benchmark::kMicrosecond);
@@ -58,15 +63,19 @@ std::shared_ptr<engine::Scene> bootWithMails(benchmark::State& state) {
 // Creating the inbox and adding it to the scene; closing it is left out of the figure.
 void openInbox(benchmark::State& state) {
     auto scene = bootWithMails(state);
+    IterationTimes times;
     for (auto _ : state) {
+        times.start();
         auto popup = LayerInbox::create();
         scene->addChild(popup, 0, LayerInbox::kNodeName);
         benchmark::DoNotOptimize(popup->getRows().size());
+        times.stop();
         state.PauseTiming();
         popup->removeFromParent();
         popup.reset();
         state.ResumeTiming();
     }
+    times.report(state);
     scene.reset();
     engine::shutdown();
 }

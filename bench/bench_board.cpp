@@ -1,21 +1,32 @@
-// The board's rule work: a solvable deal of a 144-tile level, and the after-change step's checks
-// (locks, free tiles, free pairs, the action) on a full board after one match; the pickup
-// placement of a pre-level booster on a full board.
+// The board's rule work: a solvable deal of a 144-tile level, and the after-change step on a
+// full board after one match (the board save it makes first, then the checks: locks, free
+// tiles, free pairs, the action); the pickup placement of a pre-level booster on a full board.
+#include "IterationTimes.h"
 #include "board/BoardRules.h"
+#include "engine/KeyValueStore.h"
+#include "engine/RandomDevice.h"
 #include "foundation/LevelDataManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kFullBoard = 144;
+// The deal draws from the engine's seeds and the C library's rand(): fixed, so every run
+// measures the same board.
+constexpr std::uint32_t kSeed = 7;
+// The store key the board saves itself under.
+constexpr const char* kSaveKey = "mahjong_level_data";
 
 // The first text level of 144 tiles in the built tree, in board order.
 std::vector<MahjongData> fullLevel(int& level) {
@@ -44,6 +55,8 @@ std::vector<MahjongData> fullLevel(int& level) {
 }
 
 std::vector<BoardTile> dealtBoard(const std::vector<MahjongData>& places, int level) {
+    engine::RandomDevice::seed(kSeed);
+    std::srand(kSeed);
     std::vector<BoardTile> tiles;
     for (const MahjongData& d : places) {
         tiles.push_back(boardTileOf(d));
@@ -71,12 +84,18 @@ void dealSolvable144(benchmark::State& state) {
 }
 BENCHMARK(dealSolvable144)->Arg(100)->Arg(50);
 
-// The board rebuilds its records from its tile list after a match and checks them once.
+// The board saves itself to the store (a durable write of the saved-board text), rebuilds its
+// records from its tile list after a match and checks them once.
 void afterMatchStep144(benchmark::State& state) {
     int level = 0;
     const std::vector<MahjongData> places = fullLevel(level);
     if (places.empty()) {
         state.SkipWithError("no 144-tile level in the built tree");
+        return;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "bench_board_XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
         return;
     }
     const std::vector<BoardTile> dealt = dealtBoard(places, level);
@@ -87,18 +106,30 @@ void afterMatchStep144(benchmark::State& state) {
             nodes.emplace_back(places[i], dealt[i].face);
         }
     }
-    std::vector<BoardTile> records;
-    for (auto _ : state) {
-        records.clear();
-        for (const auto& [data, face] : nodes) {
-            records.push_back(boardTileOf(data, kMahjongFace, face));
+    {
+        engine::KeyValueStore store(folder + "/store.db");
+        std::vector<BoardTile> records;
+        int coins = 0;
+        IterationTimes times;
+        for (auto _ : state) {
+            times.start();
+            records.clear();
+            for (const auto& [data, face] : nodes) {
+                records.push_back(boardTileOf(data, kMahjongFace, face));
+            }
+            store.setString(kSaveKey, saveBoardText(level, ++coins, 0, records));
+            benchmark::DoNotOptimize(checkBoard(records));
+            times.stop();
         }
-        benchmark::DoNotOptimize(checkBoard(records));
+        times.report(state);
+        state.counters["saved_bytes"] = static_cast<double>(store.getString(kSaveKey).size());
     }
+    std::filesystem::remove_all(folder);
 }
-BENCHMARK(afterMatchStep144);
+BENCHMARK(afterMatchStep144)->Unit(benchmark::kMicrosecond);
 
-// One pre-level pickup booster: locks computed once, one generator for the whole pick.
+// One pre-level pickup booster: locks computed once, one generator for the whole pick. Every
+// pick starts from the same generator state, so each iteration does the same work.
 void pickTilesForPickups144(benchmark::State& state) {
     int level = 0;
     const std::vector<MahjongData> places = fullLevel(level);
@@ -107,8 +138,9 @@ void pickTilesForPickups144(benchmark::State& state) {
         return;
     }
     const std::vector<BoardTile> dealt = dealtBoard(places, level);
-    std::mt19937 generator(1);
+    const std::mt19937 seeded(kSeed);
     for (auto _ : state) {
+        std::mt19937 generator = seeded;
         benchmark::DoNotOptimize(pickTilesForPickups(dealt, 2, generator));
     }
 }

@@ -65,6 +65,13 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     action->startWithTarget(target);
 }
 
+// A removed action that is being stepped lives until the update is over.
+void ActionManager::retireIfStepping(std::shared_ptr<Action>& action) {
+    if (updating_ && action && action.get() == steppingAction_) {
+        retired_.push_back(std::move(action));
+    }
+}
+
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) {
@@ -74,13 +81,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     entry->actions.clear();
     entry->target = nullptr;
     index_.erase(target);
+    dirty_ = true;
     for (auto& a : actions) {
         if (a && a->getTarget()) {
             a->stop();
         }
     }
-    if (!updating_) {
-        compact();
+    for (auto& a : actions) {
+        retireIfStepping(a);
     }
 }
 
@@ -94,14 +102,12 @@ void ActionManager::removeAction(Action* action) {
     }
     for (auto& a : entry->actions) {
         if (a.get() == action) {
-            auto keep = a;
-            a.reset();
+            std::shared_ptr<Action> keep = std::move(a);
+            dirty_ = true;
             keep->stop();
+            retireIfStepping(keep);
             break;
         }
-    }
-    if (!updating_) {
-        compact();
     }
 }
 
@@ -148,27 +154,38 @@ void ActionManager::update(float dt) {
         if (!entry->target || !entry->target->isRunning()) {
             continue;
         }
-        // Keep the node alive while its own actions may remove it.
-        auto hold = entry->target->self();
+        steppingNode_.set(entry->target);
         const std::size_t actionCount = entry->actions.size();
         for (std::size_t i = 0; i < actionCount && entry->target; ++i) {
-            auto action = entry->actions[i];
+            Action* action = entry->actions[i].get();
             if (!action) {
                 continue;
             }
+            steppingAction_ = action;
             action->step(dt);
-            if (entry->target && i < entry->actions.size() && entry->actions[i] == action &&
+            if (entry->target && i < entry->actions.size() && entry->actions[i].get() == action &&
                 action->isDone()) {
-                entry->actions[i].reset();
-                action->stop();
+                std::shared_ptr<Action> done = std::move(entry->actions[i]);
+                dirty_ = true;
+                done->stop();
             }
         }
+        steppingAction_ = nullptr;
+        steppingNode_.set(nullptr);
+        retired_.clear();
     }
     updating_ = false;
-    compact();
+    if (dirty_) {
+        compact();
+    }
+}
+
+void ActionManager::willDetach(const Node* node) {
+    steppingNode_.willDetach(node);
 }
 
 void ActionManager::compact() {
+    dirty_ = false;
     for (auto& entry : entries_) {
         auto& acts = entry->actions;
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
@@ -185,6 +202,7 @@ void ActionManager::compact() {
 void ActionManager::clear() {
     entries_.clear();
     index_.clear();
+    dirty_ = false;
 }
 
 } // namespace engine

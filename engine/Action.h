@@ -3,6 +3,8 @@
 // The action base classes and the manager that ticks them. The concrete actions live in
 // engine/Actions.h.
 
+#include "engine/Node.h"
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +89,9 @@ public:
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     /// Advances every action of every running node by dt.
     void update(float dt);
+    /// Engine-internal: a node is leaving its parent; keeps the node being stepped alive when it
+    /// is that node or lies below it.
+    void willDetach(const Node* node);
     /// Drops everything without calling stop (a fresh engine).
     void clear();
 
@@ -96,11 +101,19 @@ private:
         std::vector<std::shared_ptr<Action>> actions;
     };
     Entry* find(const Node* target) const;
+    void retireIfStepping(std::shared_ptr<Action>& action);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
     bool updating_ = false;
+    // Something was removed since the last compaction (a slot emptied or an entry dropped).
+    bool dirty_ = false;
+    // The node and action being stepped. They are held only when a removal would free them
+    // mid-step, so a frame takes no reference per action.
+    RunningNode steppingNode_;
+    Action* steppingAction_ = nullptr;
+    std::vector<std::shared_ptr<Action>> retired_;
 };
 
 } // namespace engine

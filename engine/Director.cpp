@@ -260,10 +260,19 @@ void Director::addCleanupHook(std::function<void(Node*)> hook) {
     cleanupHooks_.push_back(std::move(hook));
 }
 
+void Director::willDetach(const Node* node) {
+    actions_.willDetach(node);
+    scheduler_.willDetach(node);
+}
+
 void Director::releaseTarget(Node* node) {
-    actions_.removeAllActionsFromTarget(node);
-    scheduler_.unscheduleAll(node);
-    dispatcher_->removeListenersForTarget(node);
+    // Only a node a manager has seen can hold actions, schedules or listeners; this keeps the
+    // release of a big subtree linear.
+    if (node->isRegistered()) {
+        actions_.removeAllActionsFromTarget(node);
+        scheduler_.unscheduleAll(node);
+        dispatcher_->removeListenersForTarget(node);
+    }
     NotificationCenter::getInstance().removeAllObservers(node);
     for (const auto& hook : cleanupHooks_) {
         hook(node);

@@ -127,6 +127,8 @@ public:
     void addCleanupHook(std::function<void(Node*)> hook);
     /// Drops what every service holds for a node.
     void releaseTarget(Node* node);
+    /// Engine-internal: a node is leaving its parent (the step keeps what it is running alive).
+    void willDetach(const Node* node);
 
 private:
     Director();

@@ -18,6 +18,7 @@ struct State {
     std::mutex mutex;
     fs::path root;
     std::vector<std::string> searchPaths;
+    unsigned long generation = 0;
 };
 
 State& state() {
@@ -90,6 +91,7 @@ void FileUtils::setResourceRoot(const std::string& dir) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.root = dir;
+    ++s.generation;
 }
 
 std::string FileUtils::resourceRoot() {
@@ -102,12 +104,14 @@ void FileUtils::addSearchPath(const std::string& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.searchPaths.push_back(path);
+    ++s.generation;
 }
 
 void FileUtils::clearSearchPaths() {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.searchPaths.clear();
+    ++s.generation;
 }
 
 std::vector<std::string> FileUtils::searchPaths() {
@@ -117,6 +121,12 @@ std::vector<std::string> FileUtils::searchPaths() {
         paths.push_back(folders[i].string());
     }
     return paths;
+}
+
+unsigned long FileUtils::lookupGeneration() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.generation;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) {

@@ -20,6 +20,9 @@ public:
     static void clearSearchPaths();
     /// The search folders in lookup order, as absolute paths.
     static std::vector<std::string> searchPaths();
+    /// Changes with every change of the resource root or the search folders (what a name
+    /// resolves to may have changed).
+    static unsigned long lookupGeneration();
 
     /// The absolute path of an existing file: an absolute name as it is, else the first of the
     /// root and the search folders (in order) that holds it; empty, and recorded as missing, when

@@ -24,10 +24,17 @@ Document Reader::parseFile() {
 }
 
 Document Reader::parseText(const std::string& text) {
+    Document doc = parseTextQuietly(text);
+    if (!doc) {
+        report();
+    }
+    return doc;
+}
+
+Document Reader::parseTextQuietly(const std::string& text) {
     Document doc(cJSON_ParseWithLength(text.data(), text.size()));
     if (!doc) {
         fail("", text.empty() ? "empty file" : "not valid JSON");
-        report();
     }
     return doc;
 }

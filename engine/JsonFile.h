@@ -26,10 +26,14 @@ public:
     Document parseFile();
     /// Parses text that was read already; null and a fault when it is not JSON.
     Document parseText(const std::string& text);
+    /// As parseText, but the fault is only kept, not yet reported.
+    Document parseTextQuietly(const std::string& text);
 
     /// Records a fault at a place ("root/panel: size"); the first one is kept.
     void fail(const std::string& where, const std::string& what);
     bool ok() const { return fault_.empty(); }
+    /// The first fault ("" for none).
+    const std::string& fault() const { return fault_; }
     const std::string& path() const { return path_; }
     /// Files the fault under "malformed" naming the file; true when there was one.
     bool report() const;

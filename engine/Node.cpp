@@ -110,6 +110,7 @@ Node* Node::findPath(std::string_view slashPath) const {
 void Node::detachChild(std::size_t index, bool cleanup) {
     // Hold the child: removing it may drop the last owner while its handler still runs.
     Ptr child = children_[index];
+    Director::getInstance().willDetach(child.get());
     if (child->running_) {
         child->onExit();
     }
@@ -176,6 +177,15 @@ void Node::cleanupSubtree() {
     for (auto& c : children) {
         c->cleanupSubtree();
     }
+}
+
+bool Node::isInSubtreeOf(const Node* root) const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == root) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Node::onEnter() {

@@ -75,6 +75,8 @@ public:
     void reparent(Node* newParent, int localZ);
     /// A shared handle to this node (empty for a node not owned by a shared_ptr).
     Ptr self() { return weak_from_this().lock(); }
+    /// True when root is this node or one of its ancestors.
+    bool isInSubtreeOf(const Node* root) const;
 
     // --- lifecycle -----------------------------------------------------------------------------
     /// Called as the node joins the running scene (parent first). Overrides call the base.
@@ -180,6 +182,10 @@ public:
 
     /// Engine-internal: marks that a manager holds something for this node (speeds up cleanup).
     void markRegistered() { registered_ = true; }
+    /// Engine-internal: makes room for n more children (a layout builds its known count).
+    void reserveChildren(std::size_t n) { children_.reserve(children_.size() + n); }
+    /// Engine-internal: true once a manager has held something for this node.
+    bool isRegistered() const { return registered_; }
 
 protected:
     /// Runs onCleanup over the subtree and drops everything the engine holds for it.
@@ -211,6 +217,27 @@ private:
     bool registered_ = false;
     std::uint8_t opacity_ = 255;
     Color3B color_;
+};
+
+/// Engine-internal: the node a manager is running code for. It takes a reference only when a
+/// removal would free that node mid-call, so a frame takes none per node.
+class RunningNode {
+public:
+    /// The node whose action or callback is about to run (null: none).
+    void set(Node* node) {
+        node_ = node;
+        hold_.reset();
+    }
+    /// A node is leaving its parent: keeps the running node alive if it is that node or below.
+    void willDetach(const Node* leaving) {
+        if (node_ && !hold_ && node_->isInSubtreeOf(leaving)) {
+            hold_ = node_->self();
+        }
+    }
+
+private:
+    Node* node_ = nullptr;
+    std::shared_ptr<Node> hold_;
 };
 
 /// A full-screen container; its content size is the visible size.

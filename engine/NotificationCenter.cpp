@@ -1,10 +1,25 @@
 #include "engine/NotificationCenter.h"
 
-#include "engine/Node.h"
-
 #include <algorithm>
 
 namespace engine {
+
+struct NotificationCenter::Observer {
+    const void* target = nullptr;
+    NameList* list = nullptr;
+    Handler handler;
+    bool alive = true;
+};
+
+struct NotificationCenter::NameList {
+    std::vector<std::unique_ptr<Observer>> slots;
+    std::size_t live = 0;
+    std::size_t dead = 0;
+    bool pendingCompaction = false;
+};
+
+NotificationCenter::NotificationCenter() = default;
+NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::getInstance() {
     static NotificationCenter centre;
@@ -12,72 +27,131 @@ NotificationCenter& NotificationCenter::getInstance() {
 }
 
 void NotificationCenter::addObserver(const void* target, const std::string& name, Handler handler) {
-    for (const auto& o : observers_) {
-        if (o->alive && o->target == target && o->name == name) {
+    NameList& list = byName_[name];
+    std::vector<Observer*>& own = byTarget_[target];
+    for (const Observer* o : own) {
+        if (o->list == &list) {
             return;
         }
     }
-    observers_.push_back(std::make_shared<Observer>(Observer{target, name, std::move(handler)}));
+    list.slots.push_back(std::make_unique<Observer>(Observer{target, &list, std::move(handler)}));
+    ++list.live;
+    own.push_back(list.slots.back().get());
+}
+
+// Marks an observer removed; the caller has taken it out of its target's list.
+void NotificationCenter::retire(Observer& observer) {
+    observer.alive = false;
+    NameList& list = *observer.list;
+    --list.live;
+    ++list.dead;
+    if (posting_ > 0) {
+        retiredDuringPost_.push_back(&observer);
+        list.pendingCompaction = true;
+        return;
+    }
+    // What the handler holds goes now, as it would with the slot.
+    observer.handler = nullptr;
+    compact(list);
+}
+
+// Drops dead slots once they are half the list, so removal stays O(1) amortised.
+void NotificationCenter::compact(NameList& list) {
+    list.pendingCompaction = false;
+    if (list.dead * 2 < list.slots.size()) {
+        return;
+    }
+    std::erase_if(list.slots, [](const std::unique_ptr<Observer>& o) { return !o->alive; });
+    list.dead = 0;
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {
-    for (auto& o : observers_) {
-        if (o->target == target && o->name == name) {
-            o->alive = false;
-        }
+    auto own = byTarget_.find(target);
+    auto list = byName_.find(name);
+    if (own == byTarget_.end() || list == byName_.end()) {
+        return;
     }
-    compact();
+    auto& observers = own->second;
+    auto it = std::find_if(observers.begin(), observers.end(),
+                           [&](const Observer* o) { return o->list == &list->second; });
+    if (it == observers.end()) {
+        return;
+    }
+    Observer* observer = *it;
+    observers.erase(it);
+    if (observers.empty()) {
+        byTarget_.erase(own);
+    }
+    retire(*observer);
 }
 
 void NotificationCenter::removeAllObservers(const void* target) {
-    for (auto& o : observers_) {
-        if (o->target == target) {
-            o->alive = false;
-        }
+    auto own = byTarget_.find(target);
+    if (own == byTarget_.end()) {
+        return;
     }
-    compact();
+    const std::vector<Observer*> observers = std::move(own->second);
+    byTarget_.erase(own);
+    for (Observer* o : observers) {
+        retire(*o);
+    }
 }
 
 void NotificationCenter::post(const std::string& name) {
-    std::vector<std::shared_ptr<Observer>> snapshot;
-    for (const auto& o : observers_) {
-        if (o->alive && o->name == name) {
-            snapshot.push_back(o);
-        }
+    auto found = byName_.find(name);
+    if (found == byName_.end()) {
+        return;
     }
+    NameList& list = found->second;
+    // Observers added during the post sit past this end and wait for the next one.
+    const std::size_t end = list.slots.size();
     ++posting_;
-    for (const auto& o : snapshot) {
-        if (o->alive) {
-            auto handler = o->handler;
-            handler();
+    for (std::size_t i = 0; i < end; ++i) {
+        Observer& o = *list.slots[i];
+        if (o.alive) {
+            o.handler();
         }
     }
-    --posting_;
-    compact();
+    if (--posting_ == 0) {
+        finishPosts();
+    }
+}
+
+void NotificationCenter::finishPosts() {
+    const std::vector<Observer*> retired = std::move(retiredDuringPost_);
+    retiredDuringPost_.clear();
+    std::vector<NameList*> lists;
+    for (Observer* o : retired) {
+        o->handler = nullptr;
+        if (o->list->pendingCompaction) {
+            o->list->pendingCompaction = false;
+            lists.push_back(o->list);
+        }
+    }
+    for (NameList* list : lists) {
+        compact(*list);
+    }
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(
-        std::count_if(observers_.begin(), observers_.end(),
-                      [&](auto& o) { return o->alive && o->name == name; }));
-}
-
-void NotificationCenter::compact() {
-    if (posting_ > 0) {
-        return;
-    }
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [](const auto& o) { return !o->alive; }),
-                     observers_.end());
+    auto found = byName_.find(name);
+    return found == byName_.end() ? 0 : found->second.live;
 }
 
 void NotificationCenter::clear() {
-    for (auto& o : observers_) {
-        o->alive = false;
-    }
-    compact();
     if (posting_ == 0) {
-        observers_.clear();
+        byTarget_.clear();
+        byName_.clear();
+        return;
+    }
+    // A handler is running: every observer is retired, the slots go when the posts end.
+    byTarget_.clear();
+    for (auto& [name, list] : byName_) {
+        for (auto& o : list.slots) {
+            if (o->alive) {
+                retire(*o);
+            }
+        }
     }
 }
 

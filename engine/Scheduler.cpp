@@ -46,6 +46,7 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
     if (Entry* e = find(target, key)) {
         e->alive = false;
         e->fn = nullptr;
+        dirty_ = true;
     }
     if (!updating_) {
         compact();
@@ -54,9 +55,10 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 
 void Scheduler::unscheduleAll(Node* target) {
     for (auto& e : entries_) {
-        if (e.target == target) {
+        if (e.target == target && e.alive) {
             e.alive = false;
             e.fn = nullptr;
+            dirty_ = true;
         }
     }
     if (!updating_) {
@@ -74,6 +76,7 @@ bool Scheduler::fireOnce(std::size_t index, float dt) {
     const std::uint64_t generation = e.generation;
     if (e.firesLeft != kRepeatForever && --e.firesLeft == 0) {
         e.alive = false;
+        dirty_ = true;
     }
     auto fn = e.fn;
     fn(dt);
@@ -105,15 +108,23 @@ void Scheduler::update(float dt) {
         if (!e.alive || (e.target && !e.target->isRunning())) {
             continue;
         }
-        // Hold the node: its own callback may remove it from the tree.
-        auto hold = e.target ? e.target->self() : nullptr;
+        firingNode_.set(e.target);
         fireEntry(i, dt);
+        firingNode_.set(nullptr);
     }
     updating_ = false;
     compact();
 }
 
+void Scheduler::willDetach(const Node* node) {
+    firingNode_.willDetach(node);
+}
+
 void Scheduler::compact() {
+    if (!dirty_) {
+        return;
+    }
+    dirty_ = false;
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.alive; }),
         entries_.end());
@@ -121,6 +132,7 @@ void Scheduler::compact() {
 
 void Scheduler::clear() {
     entries_.clear();
+    dirty_ = false;
 }
 
 } // namespace engine

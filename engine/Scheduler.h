@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/Node.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ public:
     bool isScheduled(const Node* target, const std::string& key) const;
     /// Fires what is due after dt more seconds.
     void update(float dt);
+    /// Engine-internal: a node is leaving its parent; keeps the node whose callback is running
+    /// alive when it is that node or lies below it.
+    void willDetach(const Node* node);
     /// Drops everything (a fresh engine).
     void clear();
 
@@ -52,6 +58,10 @@ private:
     std::vector<Entry> entries_;
     std::uint64_t generation_ = 0;
     bool updating_ = false;
+    // An entry died since the last compaction.
+    bool dirty_ = false;
+    // The node whose callback runs, held only when a removal would free it mid-call.
+    RunningNode firingNode_;
 };
 
 } // namespace engine

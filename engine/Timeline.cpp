@@ -2,6 +2,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/JsonFile.h"
+#include "engine/LayoutCache.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 
@@ -260,7 +261,9 @@ int lastNamedFrame(const TimelineData& data) {
     return last;
 }
 
-std::shared_ptr<TimelineData> readTimeline(json::Reader& reader, const cJSON* doc) {
+} // namespace
+
+std::shared_ptr<const TimelineData> compileTimeline(json::Reader& reader, const cJSON* doc) {
     auto data = std::make_shared<TimelineData>();
     data->file = reader.path();
     if (!cJSON_IsObject(doc)) {
@@ -297,6 +300,8 @@ std::shared_ptr<TimelineData> readTimeline(json::Reader& reader, const cJSON* do
     }
     return data;
 }
+
+namespace {
 
 // [SECTION] Applying keyframes
 
@@ -531,7 +536,10 @@ void Timeline::step(float dt) {
         return;
     }
     // A callback may drop the last owner of this timeline or of its root.
-    auto keep = shared_from_this();
+    std::shared_ptr<Action> keep;
+    if (lastFrameCallback_ || frameEventCallback_) {
+        keep = shared_from_this();
+    }
     // A one-frame range arrived when it began; its first step reports it.
     if (!loop_ && currentFrame_ >= endFrame_) {
         arrive(endFrame_);
@@ -553,14 +561,20 @@ void Timeline::step(float dt) {
 // [SECTION] Loading
 
 std::shared_ptr<Timeline> loadTimeline(const std::string& path) {
-    json::Reader reader(path);
-    json::Document doc = reader.parseFile();
-    if (!doc) {
+    auto parsed = LayoutCache::get(path);
+    if (!parsed) {
         return nullptr;
     }
-    auto data = readTimeline(reader, doc.get());
-    if (reader.report() || !data) {
+    if (!parsed->timeline) {
+        Diagnostics::report("malformed", path, parsed->timelineFault);
         return nullptr;
+    }
+    std::shared_ptr<const TimelineData> data = parsed->timeline;
+    // The same file asked for by another name reports under that name.
+    if (data->file != path) {
+        auto renamed = std::make_shared<TimelineData>(*data);
+        renamed->file = path;
+        data = std::move(renamed);
     }
     return Timeline::create(std::move(data));
 }

@@ -2,9 +2,9 @@
 // app's part, runs the game's launch hook and steps the engine at 60 frames a second. With
 // --autoplay N it plays N levels as a player would (host/Autoplay.h) as fast as it can on a clock
 // that follows the frames, so a run is quick and its transcript repeatable, and exits non-zero
-// when a level was not won or a resource was missing; --frames N steps N frames and exits.
-// --levels A-B plays levels A to B from a fresh data folder, --boosters with the pre-level
-// boosters chosen at every level start.
+// when a level was not won or a resource was missing; --frames N steps N frames and exits;
+// --frame-stats prints frame-time figures at the end. --levels A-B plays levels A to B from a
+// fresh data folder, --boosters with the pre-level boosters chosen at every level start.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -19,6 +19,7 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
+#include "host/FrameStats.h"
 #include "host/PurchaseLoop.h"
 #include "host/StoreCheck.h"
 #include "platform/JavaPart.h"
@@ -49,6 +50,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::uint32_t kAutoplaySeed = 12345;
 
 std::atomic<bool> gStop{false};
+// Filled only with --frame-stats.
+FrameStats* gFrameStats = nullptr;
 
 struct Options {
     int autoplayLevels = -1;
@@ -69,6 +72,7 @@ struct Options {
     // a store file to check instead of playing.
     int purchaseLoop = -1;
     std::string checkStore;
+    bool frameStats = false;
     std::string assets = MAHJONG_BUILT_ASSETS;
     std::string data;
     bool ok = true;
@@ -80,7 +84,7 @@ void usage() {
                          "[--frames N] [--screen-kind K] [--language L] [--assets DIR] "
                          "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
                          "       [--levels A-B] [--boosters] [--purchase-loop PRODUCT] "
-                         "[--check-store FILE]\n"
+                         "[--check-store FILE] [--frame-stats]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
@@ -152,6 +156,8 @@ Options parseOptions(int argc, char** argv) {
             o.ok = parseLevels(argv[++i], o) && o.ok;
         } else if (arg == "--boosters") {
             o.boosters = true;
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else if ((arg == "--data-dir" || arg == "--data") && hasValue) {
             o.data = argv[++i];
         } else {
@@ -184,8 +190,19 @@ private:
     std::string last_;
 };
 
+void stepEngine() {
+    const auto step = [] {
+        engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    };
+    if (gFrameStats) {
+        gFrameStats->time(step);
+    } else {
+        step();
+    }
+}
+
 void step(SceneWatcher& scenes) {
-    engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+    stepEngine();
     scenes.check();
 }
 
@@ -215,7 +232,7 @@ bool runAutoplay(platform::DesktopJavaPart& java, int levels, bool boosters) {
     Autoplay autoplay(java, levels, printLine);
     autoplay.setChooseBoosters(boosters);
     while (!gStop && autoplay.afterStep()) {
-        engine::Director::getInstance().step(static_cast<float>(kFrameSeconds));
+        stepEngine();
     }
     printLine(autoplay.summary());
     return autoplay.allWon();
@@ -288,6 +305,8 @@ int main(int argc, char** argv) {
         engine::shutdown();
         return 2;
     }
+    FrameStats frameStats;
+    gFrameStats = options.frameStats ? &frameStats : nullptr;
     bool allWon = true;
     {
         GameApplication app;
@@ -318,6 +337,9 @@ int main(int argc, char** argv) {
         }
     }
     printDiagnostics();
+    if (gFrameStats) {
+        printLine(frameStats.summary());
+    }
     const bool missing = engine::Diagnostics::has("missing");
     engine::shutdown();
     if (autoplay && (!allWon || missing)) {

@@ -737,3 +737,63 @@ TEST_F(ActionsTest, FactoriesOfNullActionsGiveNull) {
     steps(30);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+// The step drops what ended or was removed during it, however it went, and keeps the rest.
+TEST_F(ActionsTest, TheStepRemovesWhatEndedOrWasRemovedAndKeepsTheRest) {
+    auto& manager = Director::getInstance().getActionManager();
+    constexpr int kNodes = 300;
+    std::vector<std::weak_ptr<Node>> nodes;
+    auto group = Node::create();
+    scene->addChild(group);
+    for (int i = 0; i < kNodes; ++i) {
+        auto node = Node::create();
+        group->addChild(node);
+        nodes.push_back(node);
+        node->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2{0, 1})));
+        node->runAction(MoveBy::create(0.05f, Vec2{1, 0})); // ends on the third step
+    }
+    auto quitter = Node::create();    // removes itself
+    auto stopper = Node::create();    // stops another node's actions and its own
+    auto parentGone = Node::create(); // removes the container it sits in
+    auto container = Node::create();
+    scene->addChild(quitter);
+    scene->addChild(stopper);
+    scene->addChild(container);
+    container->addChild(parentGone);
+    Node* victim = group->getChildren().front().get();
+    quitter->runAction(Sequence::create(DelayTime::create(0.02f), RemoveSelf::create()));
+    Action* own = stopper->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2{1, 1})));
+    stopper->runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([&] {
+                                            victim->stopAllActions();
+                                            stopper->stopAction(own);
+                                        })));
+    int after = 0;
+    Node* box = container.get();
+    parentGone->runAction(Sequence::create(DelayTime::create(0.02f),
+                                           CallFunc::create([box] { box->removeFromParent(); }),
+                                           CallFunc::create([&] { ++after; })));
+    const std::weak_ptr<Node> quitterAlive = quitter, containerAlive = container,
+                              parentGoneAlive = parentGone;
+    quitter.reset();
+    container.reset();
+    parentGone.reset();
+    steps(3);
+    EXPECT_TRUE(quitterAlive.expired());
+    EXPECT_TRUE(containerAlive.expired());
+    EXPECT_TRUE(parentGoneAlive.expired());
+    EXPECT_EQ(after, 0); // its cleanup dropped the rest of the sequence
+    EXPECT_EQ(victim->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(stopper->getNumberOfRunningActions(), 0u);
+    const Vec2 victimAt = victim->getPosition();
+    for (int i = 1; i < kNodes; ++i) {
+        ASSERT_EQ(nodes[static_cast<std::size_t>(i)].lock()->getNumberOfRunningActions(), 1u);
+    }
+    steps(60);
+    EXPECT_EQ(victim->getPosition(), victimAt);
+    auto last = nodes.back().lock();
+    EXPECT_FLOAT_EQ(last->getPositionX(), 1.0f);
+    EXPECT_NEAR(last->getPositionY(), 63.0f / 60.0f, 1e-4);
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(last.get()), 1u);
+    group->removeFromParent();
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(last.get()), 0u);
+}

@@ -62,9 +62,10 @@ int affordableCount(const std::vector<int>& configs, long long stars);
 // [SECTION] Offers and purchase
 // =================================================================================================
 
-inline constexpr std::array<int, 19> kAreaZeroOrder{3, 17, 18, 0, 1, 2, 4, 5, 6, 7,
-                                                    8, 9, 10, 11, 12, 13, 14, 15, 16};
-inline constexpr std::array<int, 15> kAreaOneOrder{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+inline constexpr std::array<int, 19> kAreaZeroOrder{3, 17, 18, 0,  1,  2,  4,  5,  6, 7,
+                                                    8, 9,  10, 11, 12, 13, 14, 15, 16};
+inline constexpr std::array<int, 15> kAreaOneOrder{0, 1, 2,  3,  4,  5,  6, 7,
+                                                   8, 9, 10, 11, 12, 13, 14};
 inline constexpr int kOfferSlots = 3;
 
 /// The first three unbuilt items of the area in offer order.

@@ -35,7 +35,8 @@ constexpr std::array<const char*, 2> kBackdrops{"kitchen/allocator/inva_robot.jp
                                                 "kitchen/allocator/inva_telegraph.jpg"};
 constexpr std::array<const char*, 2> kItemFolders{"fox_follow/fox_explicit/",
                                                   "fox_follow/fox_germans/"};
-constexpr std::array<const char*, 2> kMarkerFolders{"fox_follow/fox_xml/", "fox_follow/fox_option/"};
+constexpr std::array<const char*, 2> kMarkerFolders{"fox_follow/fox_xml/",
+                                                    "fox_follow/fox_option/"};
 constexpr const char* kSmokeFolder = "fox_follow/fox_argument/";
 constexpr const char* kCompletionFolder = "fox_follow/fox_explicit/";
 constexpr const char* kMarkerName = "stars";
@@ -326,7 +327,8 @@ void LayerBuild::refreshView() {
     if (engine::SkeletonNode* selected = getItemSkeleton(selectedItem_)) {
         selected->setVisible(true);
         selected->setAnimation(0, "select_light_" + std::to_string(selectedStyle_ + 1), true);
-        // The redraw always takes the first area's marker atlas; only a confirm takes the shown one.
+        // The redraw always takes the first area's marker atlas; only a confirm takes the shown
+        // one.
         makeMarker(0);
     }
     const int affordable = getAffordableCount();

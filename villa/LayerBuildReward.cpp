@@ -80,9 +80,9 @@ bool LayerBuildReward::init() {
     for (int i = 0; i < kRewardCount; ++i) {
         engine::Node* slot = childByEntry(frame, kFirstSlotEntry + i);
         slots_[static_cast<std::size_t>(i)] = slot;
-        auto icon = ItemManager::createItemIconGlow(rewardItems[static_cast<std::size_t>(i)],
-                                                    rewardCounts[static_cast<std::size_t>(i)], 0,
-                                                    true);
+        auto icon =
+            ItemManager::createItemIconGlow(rewardItems[static_cast<std::size_t>(i)],
+                                            rewardCounts[static_cast<std::size_t>(i)], 0, true);
         if (slot && icon) {
             icon->setScale(kIconScale);
             slot->addChild(icon);
@@ -152,9 +152,9 @@ void LayerBuildReward::flyOut(int slotIndex) {
         return;
     }
     slot->setVisible(false);
-    auto icon = ItemManager::createItemIconGlow(rewardItems[static_cast<std::size_t>(slotIndex)],
-                                                rewardCounts[static_cast<std::size_t>(slotIndex)],
-                                                0, true);
+    auto icon =
+        ItemManager::createItemIconGlow(rewardItems[static_cast<std::size_t>(slotIndex)],
+                                        rewardCounts[static_cast<std::size_t>(slotIndex)], 0, true);
     if (!icon) {
         icon = engine::Node::create();
     }
@@ -175,8 +175,8 @@ void LayerBuildReward::flyOut(int slotIndex) {
                 return;
             }
             playSound("qx_ban_header");
-            if (engine::ParticleSystem* burst = addParticleEffect(
-                    scene, "leave/ub_cli_fork.plist", kJumpEnd, {0.5f, 0.5f}, 0.5f)) {
+            if (engine::ParticleSystem* burst = addParticleEffect(scene, "leave/ub_cli_fork.plist",
+                                                                  kJumpEnd, {0.5f, 0.5f}, 0.5f)) {
                 burst->setLocalZOrder(1);
             }
             if (last) {

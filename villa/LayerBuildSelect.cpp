@@ -89,8 +89,8 @@ bool LayerBuildSelect::init() {
         if (engine::Text* label = textChild(slot.panel)) {
             setTextFitted(label, getStringById(kSlotRow) + " " + std::to_string(k + 1));
         }
-        slot.button =
-            dynamic_cast<engine::Widget*>(tagged(childByEntry(slot.panel, kBuildButtonEntry), k + 1));
+        slot.button = dynamic_cast<engine::Widget*>(
+            tagged(childByEntry(slot.panel, kBuildButtonEntry), k + 1));
         bindButton(slot.button);
         slot.cost = textChild(slot.button);
         slot.thumbnail = dynamic_cast<engine::Sprite*>(childByEntry(slot.panel, kThumbnailEntry));
@@ -189,8 +189,8 @@ void LayerBuildSelect::buy(int slotIndex) {
         build->refreshView();
     }
     if (auto home = SceneHome::instance.lock()) {
-        if (auto* stars =
-                home->getChildByName<ItemVillaStars>(getEncString(ItemVillaStars::kNodeNameEntry))) {
+        if (auto* stars = home->getChildByName<ItemVillaStars>(
+                getEncString(ItemVillaStars::kNodeNameEntry))) {
             stars->refreshView();
         }
     }
@@ -219,8 +219,9 @@ void LayerBuildSelect::flyStar(int index, int cost, int item, engine::Widget* ta
         engine::Spawn::create(engine::BezierTo::create(kStarFlight, first, second, end),
                               engine::RotateBy::create(kStarFlight, kStarTurn),
                               engine::ScaleTo::create(kStarFlight, kStarEndScale)),
-        engine::CallFunc::create(
-            [this, index, cost, item, target, end] { onStarArrived(index, cost, item, target, end); }),
+        engine::CallFunc::create([this, index, cost, item, target, end] {
+            onStarArrived(index, cost, item, target, end);
+        }),
         engine::RemoveSelf::create()));
     addFlyTrail(this, start,
                 engine::Sequence::create(engine::DelayTime::create(wait),

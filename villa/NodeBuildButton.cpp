@@ -62,8 +62,8 @@ void NodeBuildButton::refreshView() {
         progressText_->setString(std::to_string(built) + "/" + std::to_string(count));
     }
     if (label_) {
-        setTextFitted(label_, getStringById(kLabelRow) + " " +
-                                  std::to_string(area + kAreaNumberOffset));
+        setTextFitted(label_,
+                      getStringById(kLabelRow) + " " + std::to_string(area + kAreaNumberOffset));
     }
     const int affordable = LayerBuild::getAffordableCount();
     if (badgeText_) {

@@ -64,7 +64,11 @@ TEST(BuildRulesTest, APurchaseBuildsTheItemAndTellsWhenItCompletesTheArea) {
         {"one star short", std::vector<int>(kBuildConfigCount, 0), 2, 3, {false, 2, false}},
         {"the last item", almost, 4, 18, {true, 1, true}},
         {"an item already built", almost, 10, 0, {false, 10, false}},
-        {"an item outside the area", std::vector<int>(kBuildConfigCount, 0), 10, 19, {false, 10, false}},
+        {"an item outside the area",
+         std::vector<int>(kBuildConfigCount, 0),
+         10,
+         19,
+         {false, 10, false}},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);

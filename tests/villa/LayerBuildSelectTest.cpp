@@ -13,7 +13,6 @@ namespace {
 
 using namespace buildarea;
 
-
 TEST(LayerBuildSelectTest, OffersTheNextUnbuiltItemsInTheAreasOrder) {
     const struct {
         const char* name;

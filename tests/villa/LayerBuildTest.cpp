@@ -7,6 +7,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "scenes/LayerGuide.h"
 #include "support/GameHarness.h"
 #include "villa/LayerBuildReward.h"
 #include "villa/LayerVilla.h"
@@ -86,9 +87,17 @@ TEST(LayerBuildTest, ABuildRaisesSmokeByItemAndTheMarkerTakesItsAreasAtlas) {
         const char* markerAtlas;
     } cases[] = {
         {"area 0, item 2", 0, {3, 17, 18, 0, 1}, 2, "", "fox_follow/fox_xml/select_star.atlas"},
-        {"area 0, item 3", 0, {}, 3, "fox_follow/fox_argument/AbuildSmoke_4.skel",
+        {"area 0, item 3",
+         0,
+         {},
+         3,
+         "fox_follow/fox_argument/AbuildSmoke_4.skel",
          "fox_follow/fox_xml/select_star.atlas"},
-        {"area 0, item 0", 0, {3, 17, 18}, 0, "fox_follow/fox_argument/AbuildSmoke_1.skel",
+        {"area 0, item 0",
+         0,
+         {3, 17, 18},
+         0,
+         "fox_follow/fox_argument/AbuildSmoke_1.skel",
          "fox_follow/fox_xml/select_star.atlas"},
         {"area 1, item 3", 1, {0, 1, 2}, 3, "", "fox_follow/fox_option/select_star.atlas"},
     };
@@ -151,8 +160,8 @@ LastItem buildLastItem(GameHarness& h, SceneHome& home, int item) {
     bool completing = false;
     for (const auto& child : build.getChildren()) {
         auto* skeleton = dynamic_cast<engine::SkeletonNode*>(child.get());
-        completing |= skeleton && skeleton->isVisible() &&
-                      skeleton->getCurrentAnimation() == "Area_complete";
+        completing |=
+            skeleton && skeleton->isVisible() && skeleton->getCurrentAnimation() == "Area_complete";
     }
     EXPECT_TRUE(completing);
     h.stepSeconds(4.1);
@@ -199,6 +208,9 @@ TEST(LayerBuildTest, CompletingAreaZeroRewardsOnceAndReloadsTheHomeInAreaOne) {
     EXPECT_EQ(build->getShownArea(), 1);
     EXPECT_EQ(buildButton(*next)->getLabel()->getString(), getStringById(292) + " 7");
     EXPECT_EQ(ItemCoins::getCoins(), last.coinsBefore + 5000);
+    // Every layout, skeleton, sprite, sound and particle file of the way exists.
+    EXPECT_EQ(h.missingResources(), std::vector<std::string>{});
+    EXPECT_TRUE(h.diagnostics().empty());
 }
 
 TEST(LayerBuildTest, TheAreaRewardCreditsEveryKindOnceWithTheLastPayment) {
@@ -281,6 +293,23 @@ TEST(LayerBuildTest, TheBackButtonReturnsTheHomeToItsNormalView) {
     h.stepSeconds(0.5);
     EXPECT_FALSE(build.isBuildUiShown());
     EXPECT_FALSE(panelShown(build.getBottomPanel()));
+}
+
+TEST(LayerBuildTest, TheBuildGuideFollowsTheSlidingPanelsOnce) {
+    GameHarness h(noScene());
+    std::vector<int> configs = configsWith(0, {});
+    configs[kBuildGuideEntry] = 0;
+    storeState(configs, 0);
+    auto home = openHome(h);
+    auto guide = LayerGuide::instance.lock();
+    ASSERT_TRUE(guide && !guide->isVisible());
+    ASSERT_TRUE(h.tap(buildButton(*home)->getButton()));
+    h.stepSeconds(0.25);
+    EXPECT_FALSE(guide->isVisible());
+    h.stepSeconds(0.15);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(LayerBuild::isBuildGuideShown());
+    EXPECT_EQ(parseBuildConfig(h.storedString(kBuildConfigKey))[kBuildGuideEntry], 1);
 }
 
 } // namespace

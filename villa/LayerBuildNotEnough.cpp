@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kDimEntry = 181;
-constexpr int kFrameEntry = 1;
-constexpr int kFrameInnerEntry = 437;
 constexpr int kTitleEntry = 300;
 constexpr int kNextEntry = 440;
 constexpr int kCloseEntry = 213;
@@ -30,14 +27,10 @@ std::shared_ptr<LayerBuildNotEnough> LayerBuildNotEnough::create() {
 }
 
 bool LayerBuildNotEnough::init() {
-    playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
+    engine::Node* frame = openFrame(kLayoutEntry);
+    if (!frame) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimEntry));
-    playFrames(0, 20);
-    engine::Node* frame = childByEntry(childByEntry(root, kFrameEntry), kFrameInnerEntry);
     if (engine::Text* title = textChild(childByEntry(frame, kTitleEntry))) {
         setTextById(title, kTitleRow);
     }

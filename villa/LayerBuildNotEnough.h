@@ -2,11 +2,11 @@
 
 // The popup shown when the stars do not pay for a build item: it offers the next level or closes.
 
-#include "foundation/PopupBase.h"
+#include "villa/BuildPopup.h"
 
 #include <memory>
 
-class LayerBuildNotEnough : public PopupBase {
+class LayerBuildNotEnough : public BuildPopup {
 public:
     static constexpr const char* kNodeName = "LayerBuildNotEnough";
     static constexpr int kLayoutEntry = 1735;

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kDimEntry = 181;
-constexpr int kFrameEntry = 1;
-constexpr int kFrameInnerEntry = 437;
 constexpr int kTitleEntry = 300;
 constexpr int kProgressEntry = 1724;
 constexpr int kBarEntry = 100;
@@ -66,14 +63,10 @@ std::shared_ptr<LayerBuildSelect> LayerBuildSelect::create() {
 }
 
 bool LayerBuildSelect::init() {
-    playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
+    engine::Node* frame = openFrame(kLayoutEntry);
+    if (!frame) {
         return false;
     }
-    addDimLayer(childByEntry(root, kDimEntry));
-    playFrames(0, 20);
-    engine::Node* frame = childByEntry(childByEntry(root, kFrameEntry), kFrameInnerEntry);
     if (engine::Text* title = textChild(childByEntry(frame, kTitleEntry))) {
         // The title keeps the first area's number, whichever area is shown.
         setTextFitted(title, getStringById(kTitleRow) + " " + "1");

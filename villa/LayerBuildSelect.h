@@ -4,7 +4,7 @@
 // stars fly from the counter to the chosen slot, and the item paid is then styled in the build
 // area.
 
-#include "foundation/PopupBase.h"
+#include "villa/BuildPopup.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@ class Sprite;
 class Text;
 } // namespace engine
 
-class LayerBuildSelect : public PopupBase {
+class LayerBuildSelect : public BuildPopup {
 public:
     static constexpr const char* kNodeName = "LayerBuildSelect";
     static constexpr int kLayoutEntry = 1718;

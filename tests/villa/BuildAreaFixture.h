@@ -20,7 +20,6 @@
 #include "villa/LayerVilla.h"
 #include "villa/NodeBuildButton.h"
 
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -34,7 +33,7 @@ inline GameHarness::Options noScene() {
 
 /// The area's state with the given items built (style 0); area 1 has all of area 0 built. Both
 /// guides count as seen, so no overlay stands over the buttons.
-inline std::vector<int> configsWith(int area, std::initializer_list<int> built) {
+inline std::vector<int> configsWith(int area, const std::vector<int>& built) {
     std::vector<int> configs(kBuildConfigCount, 0);
     configs[kBuildAreaEntry] = area;
     configs[kBuildGuideEntry] = 1;

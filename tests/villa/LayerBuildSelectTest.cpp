@@ -31,11 +31,7 @@ TEST(LayerBuildSelectTest, OffersTheNextUnbuiltItemsInTheAreasOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness h(noScene());
-        std::vector<int> configs = configsWith(c.area, {});
-        for (int item : c.built) {
-            configs[buildItemIndex(c.area, item)] = 1;
-        }
-        storeState(configs, 0);
+        storeState(configsWith(c.area, c.built), 0);
         auto home = openHome(h);
         LayerBuildSelect* select = openSelect(h, *home);
         ASSERT_NE(select, nullptr);
@@ -135,11 +131,7 @@ TEST(NodeBuildButtonTest, ShowsTheAreasNumberProgressAndAffordableItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.progress);
         GameHarness h(noScene());
-        std::vector<int> configs = configsWith(c.area, {});
-        for (int item : c.built) {
-            configs[buildItemIndex(c.area, item)] = 1;
-        }
-        storeState(configs, c.stars);
+        storeState(configsWith(c.area, c.built), c.stars);
         auto home = openHome(h);
         NodeBuildButton* button = buildButton(*home);
         ASSERT_NE(button, nullptr);

@@ -104,11 +104,7 @@ TEST(LayerBuildTest, ABuildRaisesSmokeByItemAndTheMarkerTakesItsAreasAtlas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness h(noScene());
-        std::vector<int> configs = configsWith(c.area, {});
-        for (int item : c.built) {
-            configs[buildItemIndex(c.area, item)] = 1;
-        }
-        storeState(configs, 6);
+        storeState(configsWith(c.area, c.built), 6);
         auto home = openHome(h);
         ASSERT_TRUE(buySlot(h, *home, 0));
         LayerBuild& build = *buildLayer(*home);

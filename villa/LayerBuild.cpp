@@ -273,14 +273,15 @@ engine::Widget* LayerBuild::bind(engine::Node* button, int tag) {
 
 void LayerBuild::makeItemSkeletons() {
     items_.clear();
+    if (!stage_) {
+        return;
+    }
     const int count = kBuildItemCounts[static_cast<std::size_t>(shownArea_)];
     for (int item = 0; item < count; ++item) {
         auto skeleton = engine::SkeletonNode::create(itemSkeletonFile(shownArea_, item, ".skel"),
                                                      itemSkeletonFile(shownArea_, item, ".atlas"));
         skeleton->setPosition(kStagePoint);
-        if (stage_) {
-            stage_->addChild(skeleton);
-        }
+        stage_->addChild(skeleton);
         items_.push_back(skeleton.get());
     }
 }

@@ -165,6 +165,9 @@ LastItem buildLastItem(GameHarness& h, SceneHome& home, int item) {
     h.stepSeconds(0.2);
     last.reward = home.getChildByName<LayerBuildReward>(LayerBuildReward::kNodeName);
     EXPECT_NE(last.reward, nullptr);
+    for (int slot = 0; last.reward && slot < LayerBuildReward::kRewardCount; ++slot) {
+        EXPECT_EQ(last.reward->getSlot(slot)->getChildren().size(), 1u) << "slot " << slot;
+    }
     // The style panel does not reopen, nor the bottom panel.
     EXPECT_FALSE(panelShown(build.getStylePanel()));
     EXPECT_FALSE(panelShown(build.getBottomPanel()));

@@ -322,6 +322,7 @@ void SceneHome::bindViewAndRightColumn() {
         auto bar = ItemVillaProgressBar::create();
         bar->bindNode(holder, LayerVilla::m_petIndex, this);
     } else {
+        LayerBuild::moveOnFromCompletedArea();
         addChild(LayerBuild::create(), -2);
         NodeBuildButton::create()->bindNode(holder, this);
     }

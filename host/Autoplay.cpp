@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "events/offers/piggybank/LayerPiggyBank.h"
+#include "events/offers/sale/LayerSaleOffers.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -102,6 +104,13 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerSetting*>(&popup)) {
         return LayerSetting::kCloseTag;
+    }
+    // The road declines the offers: it plays levels and buys nothing.
+    if (dynamic_cast<const SalePopup*>(&popup)) {
+        return SalePopup::kCloseTag;
+    }
+    if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
+        return LayerPiggyBank::kCloseTag;
     }
     return -1;
 }

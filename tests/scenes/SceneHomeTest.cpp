@@ -94,6 +94,9 @@ void quietHome(GameHarness& h, int level) {
     setStoredBool("firstClearHouse", true);
     storeEndTime("sales_endtime", now + 1000);
     setStoredInt("sales_canshow", 1);
+    // A piggy-bank period that has opened its popup by itself at every stage.
+    storeEndTime("piggy_endtime", now + 5000);
+    setStoredInt("piggy_show", 4);
     storeEndTime("wish_wheel_endtime", now + 5000);
     storeEndTime("treasure_express_endtime", now + 5000);
     storeEndTime("jigsaw_endtime", now + 5000);
@@ -267,7 +270,11 @@ std::vector<StepCase> stepCases() {
          [](SceneHome& s) { return countOfType<LayerVillaGuide>(&s) == 1; }, nothingMarked},
         {"12 farm pass claim", 201, [] {},
          [](SceneHome& s) { return named(s, "LayerClaimFarmPass"); }, nothingMarked},
-        {"13 piggy bank", 25, [] { storeEndTime("piggy_endtime", nowSeconds() + 1000); },
+        {"13 piggy bank", 25,
+         [] {
+             storeEndTime("piggy_endtime", nowSeconds() + 1000);
+             setStoredInt("piggy_show", 0);
+         },
          [](SceneHome& s) { return named(s, "LayerPiggyBank"); },
          [] { return getStoredInt("piggy_show", 0) == 1; }},
         {"14 rate", 7, [] { LayerRate::hasShow = false; },

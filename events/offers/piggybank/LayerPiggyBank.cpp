@@ -174,7 +174,7 @@ void LayerPiggyBank::setUp() {
     setTextById(dynamic_cast<engine::Text*>(title), kTitleRow);
     showTitleForLanguage(panel->getChildByName("title_pic"), title);
     badge_ = NodeOfferCountdown::create();
-    badge_->bindNode(panel, this, getEncString(kBadgeTimelineEntry));
+    badge_->bindNode(panel->getChildByName("badge"), this, getEncString(kBadgeTimelineEntry));
     badge_->refreshView(getLeftTime());
     schedule([this](float) { badge_->refreshView(getLeftTime()); }, kTickSeconds, "piggy_tick");
     refreshView();

@@ -776,3 +776,30 @@ TEST(SceneHomeStarsTest, AHomeReplacedMidFlyFliesOnlyTheStarsStillOwed) {
 }
 
 } // namespace
+
+namespace {
+
+// --- the rotating sale -----------------------------------------------------------------------
+
+TEST(SceneHomeSaleTest, ARunOpensItsPopupByItselfOnceHoweverTheHomeWasEntered) {
+    GameHarness h(noScene());
+    quietHome(h, 25);
+    // Due: the last run ended a day ago.
+    storeEndTime("sales_endtime", nowSeconds() - 86400);
+    for (EnterLevelFromType from : {kEnterFromStart, kEnterFromLevelWon, kEnterFromLevelLeft}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        auto home = runHome(from);
+        h.stepSeconds(1.5);
+        const int opened = countNamed(home.get(), "LayerSaleOffer17");
+        EXPECT_EQ(opened, from == kEnterFromStart ? 1 : 0);
+        if (opened == 1) {
+            EXPECT_TRUE(closeTopScreen(h, *home));
+            EXPECT_EQ(countNamed(home.get(), "LayerSaleOffer17"), 0);
+            EXPECT_FALSE(home->isArrivalQueueActive());
+        }
+    }
+    EXPECT_EQ(getStoredInt("sales_show_times0", 0), 1);
+    EXPECT_EQ(getStoredInt("sales_canshow", 0), 1);
+}
+
+} // namespace

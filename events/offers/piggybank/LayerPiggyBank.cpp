@@ -38,7 +38,8 @@ bool piggyStageShows(int stage, int coins, bool bought, int left) {
     const bool open = !bought && left >= 1;
     switch (stage) {
     case 0:
-        return left >= 1;
+        // A bought bank stays closed for the rest of its period, whatever its stage.
+        return open;
     case 1:
         return open && coins >= LayerPiggyBank::openCoinsCount;
     case 2:

@@ -67,7 +67,7 @@ TEST(PiggyBankRulesTest, AutoShowStages) {
         bool shows;
     };
     const Case cases[] = {
-        {0, 0, false, kPeriod, true},   {0, 0, true, 5, true},
+        {0, 0, false, kPeriod, true},   {0, 0, true, 5, false},
         {0, 0, false, -1, false},       {1, 39999, false, 5000, false},
         {1, 40000, false, 5000, true},  {1, 40000, true, 5000, false},
         {2, 64999, false, 5000, false}, {2, 67500, false, 5000, true},
@@ -435,6 +435,43 @@ TEST(PiggyBankOpenTest, ARelaunchBeforeTheCollectPaysTheSavedCoinsOnce) {
     EXPECT_EQ(ItemCoins::getCoins(), coins + 52000);
     FlyCredit::payAllPending();
     EXPECT_EQ(ItemCoins::getCoins(), coins + 52000);
+}
+
+TEST(PiggyBankOpenTest, ABankBoughtFromItsPopupIsDeliveredOnceAndCollected) {
+    GameHarness h(noScene());
+    installNativeCallbacks();
+    auto policy = h.java().policy();
+    policy.autoCompletePurchases = true;
+    h.java().setPolicy(policy);
+    LevelDataManager::setLevel(30);
+    LayerPiggyBank::getLeftTime();
+    setStoredInt("piggy_coins", 67500);
+    auto scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(scene);
+    auto bank = openBank(h);
+    int notices = 0;
+    engine::NotificationCenter::getInstance().addObserver(&notices, "check_show_layer",
+                                                          [&notices] { ++notices; });
+    const int coins = ItemCoins::getCoins();
+
+    ASSERT_TRUE(h.tap(panelOf(bank.get())->getChildByName("btn_buy")));
+    EXPECT_EQ(h.messages(), std::vector<int>{68});
+    h.stepSeconds(1.0);
+    EXPECT_EQ(scene->getChildByName("LayerPiggyBank"), nullptr);
+    EXPECT_EQ(notices, 1) << "the queue goes on when the delivery takes the bank";
+    auto* open = scene->getChildByName<LayerPiggyBankOpen>("LayerPiggyBankOpen");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->getAmount(), 65000) << "the pay-out is capped";
+
+    h.stepSeconds(2);
+    ASSERT_TRUE(h.tap(open->getRoot()->getChildByName("panel")->getChildByName("btn_collect")));
+    h.stepSeconds(4);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 65000);
+    EXPECT_EQ(scene->getChildByName("LayerPiggyBankOpen"), nullptr);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(LayerPiggyBank::shouldAutoShow()) << "a bought bank stays closed";
+    EXPECT_TRUE(h.missingResources().empty());
+    engine::NotificationCenter::getInstance().removeObserver(&notices, "check_show_layer");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // 40000 coins. Its state is the keys "piggy_endtime", "piggy_coins", "piggy_buy" and "piggy_show";
 // the popup shows them.
 
+// The level's finish reads the bank and opens its save popup through this header.
 #include "events/offers/piggybank/LayerPiggyBankAdd.h"
 #include "foundation/PopupBase.h"
 

@@ -1,9 +1,12 @@
-#include "engine/Timeline.h"
 #include "events/offers/sale/LayerSaleOffers.h"
+
+#include "engine/Timeline.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
+
+#include <utility>
 
 namespace {
 

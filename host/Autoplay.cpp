@@ -17,6 +17,7 @@
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
 #include "scenes/LayerSetting.h"
+#include "scenes/LayerWatchVideoCoins.h"
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
@@ -111,6 +112,10 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
         return LayerPiggyBank::kCloseTag;
+    }
+    // Without videos finished by the app's side, watching would wait for ever.
+    if (dynamic_cast<const LayerWatchVideoCoins*>(&popup)) {
+        return LayerWatchVideoCoins::kCloseTag;
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
+#include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 
@@ -70,6 +71,27 @@ void PopupBase::bindButton(engine::Node* button) {
             onButtonTouch(pressed, type);
         }
     });
+}
+
+void PopupBase::showTitleForLanguage(engine::Node* picture, engine::Node* text) {
+    if (!picture) {
+        return;
+    }
+    const bool firstColumn = getLanguageIndex() == 0;
+    picture->setVisible(firstColumn);
+    if (text) {
+        text->setVisible(!firstColumn);
+    }
+}
+
+void PopupBase::onCleanup() {
+    // A scene being replaced has stopped running first: its popups resume no queue.
+    engine::Node* parent = getParent();
+    if (resumesQueue_ && !closing_ && parent && parent->isRunning()) {
+        closing_ = true;
+        engine::NotificationCenter::getInstance().post("check_show_layer");
+    }
+    engine::Layer::onCleanup();
 }
 
 bool PopupBase::closeResumingQueue(int start, int end, bool withSound, float removeDelay) {

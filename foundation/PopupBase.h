@@ -38,6 +38,10 @@ public:
     engine::Timeline* getTimeline() const { return timeline_.get(); }
     bool isClosing() const { return closing_; }
 
+    /// A popup of the arrival queue that goes without its own close (a delivery removing it from
+    /// the running scene) still posts "check_show_layer".
+    void onCleanup() override;
+
     /// Every phase of a bound button, after its press look; not called once closing has begun.
     virtual void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
 
@@ -59,9 +63,15 @@ protected:
     /// arrival queue takes its next step.
     bool closeResumingQueue(int start, int end, bool withSound = true,
                             float removeDelay = kRemoveDelay);
+    /// Language column 0 shows the drawn title picture, every other language the title text; a
+    /// layout without the picture keeps the text.
+    static void showTitleForLanguage(engine::Node* picture, engine::Node* text);
+    /// Marks the popup as one the arrival queue waits for (see onCleanup).
+    void resumeQueueWhenRemoved() { resumesQueue_ = true; }
 
 private:
     engine::Node* root_ = nullptr;
     std::shared_ptr<engine::Timeline> timeline_;
     bool closing_ = false;
+    bool resumesQueue_ = false;
 };

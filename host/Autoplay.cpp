@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "events/offers/piggybank/LayerPiggyBank.h"
+#include "events/offers/sale/LayerSaleOffers.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -15,6 +17,7 @@
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
 #include "scenes/LayerSetting.h"
+#include "scenes/LayerWatchVideoCoins.h"
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
@@ -106,6 +109,17 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerSetting*>(&popup)) {
         return LayerSetting::kCloseTag;
+    }
+    // The road declines the offers: it plays levels and buys nothing.
+    if (dynamic_cast<const SalePopup*>(&popup)) {
+        return SalePopup::kCloseTag;
+    }
+    if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
+        return LayerPiggyBank::kCloseTag;
+    }
+    // Without videos finished by the app's side, watching would wait for ever.
+    if (dynamic_cast<const LayerWatchVideoCoins*>(&popup)) {
+        return LayerWatchVideoCoins::kCloseTag;
     }
     return -1;
 }

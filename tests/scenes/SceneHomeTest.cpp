@@ -94,6 +94,9 @@ void quietHome(GameHarness& h, int level) {
     setStoredBool("firstClearHouse", true);
     storeEndTime("sales_endtime", now + 1000);
     setStoredInt("sales_canshow", 1);
+    // A piggy-bank period that has opened its popup by itself at every stage.
+    storeEndTime("piggy_endtime", now + 5000);
+    setStoredInt("piggy_show", 4);
     storeEndTime("wish_wheel_endtime", now + 5000);
     storeEndTime("treasure_express_endtime", now + 5000);
     storeEndTime("jigsaw_endtime", now + 5000);
@@ -267,7 +270,11 @@ std::vector<StepCase> stepCases() {
          [](SceneHome& s) { return countOfType<LayerVillaGuide>(&s) == 1; }, nothingMarked},
         {"12 farm pass claim", 201, [] {},
          [](SceneHome& s) { return named(s, "LayerClaimFarmPass"); }, nothingMarked},
-        {"13 piggy bank", 25, [] { storeEndTime("piggy_endtime", nowSeconds() + 1000); },
+        {"13 piggy bank", 25,
+         [] {
+             storeEndTime("piggy_endtime", nowSeconds() + 1000);
+             setStoredInt("piggy_show", 0);
+         },
          [](SceneHome& s) { return named(s, "LayerPiggyBank"); },
          [] { return getStoredInt("piggy_show", 0) == 1; }},
         {"14 rate", 7, [] { LayerRate::hasShow = false; },
@@ -766,6 +773,33 @@ TEST(SceneHomeStarsTest, AHomeReplacedMidFlyFliesOnlyTheStarsStillOwed) {
     h.stepSeconds(6.0);
     EXPECT_EQ(getStoredInt("star_chest_star", 0), before + 3);
     EXPECT_EQ(ItemLevelStarProgress::getStars(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// --- the rotating sale -----------------------------------------------------------------------
+
+TEST(SceneHomeSaleTest, ARunOpensItsPopupByItselfOnceHoweverTheHomeWasEntered) {
+    GameHarness h(noScene());
+    quietHome(h, 25);
+    // Due: the last run ended a day ago.
+    storeEndTime("sales_endtime", nowSeconds() - 86400);
+    for (EnterLevelFromType from : {kEnterFromStart, kEnterFromLevelWon, kEnterFromLevelLeft}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        auto home = runHome(from);
+        h.stepSeconds(1.5);
+        const int opened = countNamed(home.get(), "LayerSaleOffer17");
+        EXPECT_EQ(opened, from == kEnterFromStart ? 1 : 0);
+        if (opened == 1) {
+            EXPECT_TRUE(closeTopScreen(h, *home));
+            EXPECT_EQ(countNamed(home.get(), "LayerSaleOffer17"), 0);
+            EXPECT_FALSE(home->isArrivalQueueActive());
+        }
+    }
+    EXPECT_EQ(getStoredInt("sales_show_times0", 0), 1);
+    EXPECT_EQ(getStoredInt("sales_canshow", 0), 1);
 }
 
 } // namespace

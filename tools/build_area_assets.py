@@ -122,7 +122,7 @@ def build_layout():
 
 
 def select_popup():
-    offers = [{"type": "Node", "name": "build_offer_%d" % k, "position": [0, 180 - 190 * k],
+    offers = [{"type": "Node", "name": "level_%d" % k, "position": [0, 180 - 190 * k],
                "children": [text("Text", [-120, 50], [200, 36]),
                             button("btn_build", [150, 0], [180, 90]),
                             sprite("journey_die", [-150, 0])]} for k in range(3)]

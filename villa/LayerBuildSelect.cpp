@@ -24,7 +24,8 @@ constexpr int kProgressEntry = 1724;
 constexpr int kBarEntry = 100;
 constexpr int kProgressTextEntry = 174;
 constexpr int kCloseEntry = 213;
-constexpr int kFirstPanelEntry = 93;
+// The candidate panels are named by this entry's text followed by the candidate index.
+constexpr int kPanelPrefixEntry = 93;
 constexpr int kBuildButtonEntry = 1477;
 constexpr int kThumbnailEntry = 55;
 constexpr int kTitleRow = 292;
@@ -78,7 +79,9 @@ bool LayerBuildSelect::init() {
     bindButton(close_);
     for (int k = 0; k < kSlots; ++k) {
         Slot& slot = slots_[static_cast<std::size_t>(k)];
-        slot.panel = childByEntry(frame, kFirstPanelEntry + k);
+        slot.panel =
+            frame ? frame->getChildByName(getEncString(kPanelPrefixEntry) + std::to_string(k))
+                  : nullptr;
         if (engine::Text* label = textChild(slot.panel)) {
             setTextFitted(label, getStringById(kSlotRow) + " " + std::to_string(k + 1));
         }

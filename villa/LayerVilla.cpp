@@ -184,9 +184,13 @@ bool LayerVilla::shouldShowGuide() {
 }
 
 bool LayerVilla::storePurchase() {
+    return storePurchase(furnitureStarCost(villaInRange(m_petIndex)));
+}
+
+bool LayerVilla::storePurchase(int price) {
     const int villa = villaInRange(m_petIndex);
     const VillaPurchase purchase =
-        purchaseNextPiece({villa, getStars(), readPlaced(villa), readMax()});
+        purchaseNextPiece({villa, getStars(), readPlaced(villa), readMax()}, price);
     if (!purchase.bought) {
         return false;
     }
@@ -577,6 +581,10 @@ engine::Vec2 LayerVilla::homeStarsPoint() const {
 }
 
 void LayerVilla::spendStarsAndPlace() {
+    spendStarsAndPlace(furnitureStarCost(villa_));
+}
+
+void LayerVilla::spendStarsAndPlace(int price) {
     placed_ = readPlaced(villa_);
     // max_ is still the highest villa before this payment: its last piece opens the map.
     purchaseOpensMap_ = placed_ >= count_ && villa_ == max_ && villa_ < kVillaCount - 1;
@@ -596,8 +604,8 @@ void LayerVilla::spendStarsAndPlace() {
         star->setScale(kStarStartScale);
     }
     firstStarArrived_ = false;
-    const int price = std::min(furnitureStarCost(villa_), kStarSprites);
-    for (int i = 0; i < price; ++i) {
+    const int flying = std::clamp(price, 1, kStarSprites);
+    for (int i = 0; i < flying; ++i) {
         flyStar(i, from, to);
     }
     runPurchaseSequence();

@@ -53,12 +53,6 @@ constexpr float kSweepAfter = 0.2667f;
 constexpr float kSwitchAfter = 6.5f;
 constexpr float kLockFadeSeconds = 0.8f;
 
-std::string villaKey(const char* pattern, int villa) {
-    char key[48];
-    std::snprintf(key, sizeof key, pattern, villa);
-    return key;
-}
-
 VillaMapFlags storedFlags(int villa) {
     return {getStoredBool(villaKey("unlock_pet_%d", villa), false),
             getStoredBool(villaKey("complete_pet_%d", villa), false),

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 // =================================================================================================
@@ -112,6 +113,8 @@ constexpr int furnitureStarCost(int villa) {
     const int cost = 3 * villa + 3;
     return cost < 6 ? cost : 6;
 }
+/// A per-villa stored key: the pattern ("furnitureIndex_%d") with the villa's number.
+std::string villaKey(const char* pattern, int villa);
 constexpr bool hasOldNode(int villa, int piece) {
     return hasVillaBit(villaInfo(villa).oldPieces, piece);
 }

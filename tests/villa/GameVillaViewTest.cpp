@@ -1,18 +1,13 @@
 #include "villa/GameVillaView.h"
 
-#include "engine/Director.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/minigames/monkeyrun/LayerMonkeyRun.h"
-#include "foundation/ItemLevelStarProgress.h"
-#include "foundation/ItemQuest.h"
 #include "foundation/ItemVillaProgressBar.h"
-#include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
-#include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
 #include "villa/LayerVilla.h"
+#include "villa/VillaHome.h"
 #include "villa/VillaRules.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +20,6 @@ namespace {
 
 constexpr int kVillaButtonEntry = 2667;
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
-std::string key(const char* prefix, int villa) {
-    return prefix + std::to_string(villa);
-}
-
 // What the store holds of the villas before the home scene starts.
 struct VillaState {
     int max = 0;
@@ -45,31 +30,19 @@ struct VillaState {
 void storeVillas(const VillaState& state) {
     setStoredInt("maxPetIndex", state.max);
     for (int v = 0; v <= state.max && v < kVillaCount; ++v) {
-        setStoredBool(key("unlock_pet_", v), true);
+        setStoredBool(villaKey("unlock_pet_%d", v), true);
     }
     for (int v : state.complete) {
-        setStoredBool(key("complete_pet_", v), true);
-        setStoredInt(key("furnitureIndex_", v), villaPieceCount(v));
+        setStoredBool(villaKey("complete_pet_%d", v), true);
+        setStoredInt(villaKey("furnitureIndex_%d", v), villaPieceCount(v));
     }
     if (state.max < kVillaCount) {
-        setStoredInt(key("furnitureIndex_", state.max), state.placed);
+        setStoredInt(villaKey("furnitureIndex_%d", state.max), state.placed);
     }
 }
 
-// A home scene entered at start showing villa max, with nothing else to show.
 std::shared_ptr<SceneHome> openHome(GameHarness& h, int stars = 0) {
-    LevelDataManager::setLevel(4);
-    ItemLevelStarProgress::starsCount = 0;
-    ItemQuest::willReward = false;
-    LayerDailyReward::hasShow = true;
-    LayerMonkeyRun::isRestart = false;
-    setStoredBool("firstClearHouse", true);
-    LayerVilla::setStars(stars);
-    SceneHome::fromType = kEnterFromStart;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(0.6);
-    return home;
+    return arriveHome(h, stars, true);
 }
 
 GameVillaView* mapOn(SceneHome& home) {
@@ -115,7 +88,7 @@ TEST(GameVillaViewTest, TheCardsRedDotAndScrollFollowTheStoredVillas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameHarness h(noScene());
+        GameHarness h(villaHarnessOptions());
         storeVillas(c.state);
         // With all five done the home scene shows the villa picked last.
         setStoredInt("villa2InIndex", c.state.max == 4 ? 2 : -1);
@@ -161,7 +134,7 @@ TEST(GameVillaViewTest, TheCardsRedDotAndScrollFollowTheStoredVillas) {
 // --- taps ------------------------------------------------------------------------------------
 
 TEST(GameVillaViewTest, ALockedCardOnlyPlaysItsNoticeAndTheCloseButtonRemovesTheMap) {
-    GameHarness h(noScene());
+    GameHarness h(villaHarnessOptions());
     storeVillas({0, {}, 3});
     auto home = openHome(h);
     GameVillaView* map = openMap(h, *home);
@@ -189,7 +162,7 @@ TEST(GameVillaViewTest, ALockedCardOnlyPlaysItsNoticeAndTheCloseButtonRemovesThe
 }
 
 TEST(GameVillaViewTest, AnUnlockedCardSwitchesTheHomeSceneOnceToItsVilla) {
-    GameHarness h(noScene());
+    GameHarness h(villaHarnessOptions());
     storeVillas({4, {0, 1, 2, 3, 4}, 0});
     setStoredInt("villa2InIndex", 2);
     auto home = openHome(h);
@@ -217,7 +190,7 @@ TEST(GameVillaViewTest, AnUnlockedCardSwitchesTheHomeSceneOnceToItsVilla) {
 // --- the gift after a completion -------------------------------------------------------------
 
 TEST(GameVillaViewTest, TheLastPieceOfTheFirstVillaPlaysTheGiftAndSwitchesToTheNext) {
-    GameHarness h(noScene());
+    GameHarness h(villaHarnessOptions());
     storeVillas({0, {}, 23});
     auto home = openHome(h, 3);
     auto villa = LayerVilla::instance.lock();
@@ -279,7 +252,7 @@ TEST(GameVillaViewTest, TheLastPieceOfTheFirstVillaPlaysTheGiftAndSwitchesToTheN
 }
 
 TEST(GameVillaViewTest, TheGiftShowsTheNewVillaFromNoPieceWhateverItsStoredCount) {
-    GameHarness h(noScene());
+    GameHarness h(villaHarnessOptions());
     storeVillas({3, {0, 1, 2}, 9});
     auto home = openHome(h);
     ItemVillaProgressBar::bShowVillaGift = true;

@@ -4,18 +4,13 @@
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/minigames/monkeyrun/LayerMonkeyRun.h"
-#include "foundation/ItemLevelStarProgress.h"
-#include "foundation/ItemQuest.h"
-#include "foundation/ItemVillaProgressBar.h"
-#include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
-#include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
 #include "villa/LayerVilla.h"
+#include "villa/VillaHome.h"
 #include "villa/VillaRules.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +20,6 @@
 #include <string>
 
 namespace {
-
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
-std::string key(const char* prefix, int villa) {
-    return prefix + std::to_string(villa);
-}
 
 // The first villa guide's player: villa on screen with its earlier villas done, the stars, and
 // whether the guide was already seen.
@@ -46,27 +31,14 @@ struct GuideState {
 
 std::shared_ptr<SceneHome> arrive(GameHarness& h, const GuideState& state,
                                   EnterLevelFromType from = kEnterFromStart) {
-    LevelDataManager::setLevel(4);
-    ItemLevelStarProgress::starsCount = 0;
-    ItemQuest::willReward = false;
-    LayerDailyReward::hasShow = true;
-    LayerMonkeyRun::isRestart = false;
-    ItemVillaProgressBar::bShowVillaGift = false;
     setStoredInt("maxPetIndex", state.villa);
     for (int v = 0; v < state.villa; ++v) {
-        setStoredBool(key("unlock_pet_", v), true);
-        setStoredBool(key("complete_pet_", v), true);
-        setStoredInt(key("furnitureIndex_", v), villaPieceCount(v));
+        setStoredBool(villaKey("unlock_pet_%d", v), true);
+        setStoredBool(villaKey("complete_pet_%d", v), true);
+        setStoredInt(villaKey("furnitureIndex_%d", v), villaPieceCount(v));
     }
-    setStoredBool(key("unlock_pet_", state.villa), true);
-    setStoredBool("firstClearHouse", state.seen);
-    LayerVilla::setStars(state.stars);
-    SceneHome::fromType = from;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    // The queue's first step runs half a second after the arrival.
-    h.stepSeconds(0.55);
-    return home;
+    setStoredBool(villaKey("unlock_pet_%d", state.villa), true);
+    return arriveHome(h, state.stars, state.seen, from);
 }
 
 LayerVillaGuide* guideOn(SceneHome& home) {
@@ -97,7 +69,7 @@ TEST(LayerVillaGuideTest, TheGuideOpensOnceWithMoreThanTwoStarsAtTheMarker) {
     } cases[] = {{{0, 2, false}, false}, {{0, 3, false}, true}, {{0, 9, true}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state.stars);
-        GameHarness h(noScene());
+        GameHarness h(villaHarnessOptions());
         auto home = arrive(h, c.state);
         LayerVillaGuide* guide = guideOn(*home);
         ASSERT_EQ(guide != nullptr, c.shown);
@@ -139,7 +111,7 @@ TEST(LayerVillaGuideTest, NextOpensThePanelAndABuyWithTooFewStarsOnlyClosesIt) {
     const GuideState cases[] = {{1, 5, false}, {2, 8, false}};
     for (const GuideState& c : cases) {
         SCOPED_TRACE(c.villa);
-        GameHarness h(noScene());
+        GameHarness h(villaHarnessOptions());
         auto home = arrive(h, c);
         LayerVillaGuide* guide = guideOn(*home);
         ASSERT_NE(guide, nullptr);
@@ -166,7 +138,7 @@ TEST(LayerVillaGuideTest, NextOpensThePanelAndABuyWithTooFewStarsOnlyClosesIt) {
         EXPECT_FALSE(villa->isPanelOpen());
         EXPECT_EQ(villa->getPanelTimeline()->getStartFrame(), 155);
         EXPECT_EQ(LayerVilla::getStars(), c.stars);
-        EXPECT_EQ(getStoredInt(key("furnitureIndex_", c.villa), 0), 0);
+        EXPECT_EQ(getStoredInt(villaKey("furnitureIndex_%d", c.villa), 0), 0);
         h.stepSeconds(LayerVillaGuide::kCloseSeconds + 0.5);
         EXPECT_EQ(guideOn(*home), guide);
         EXPECT_FALSE(guide->isClosing());
@@ -174,7 +146,7 @@ TEST(LayerVillaGuideTest, NextOpensThePanelAndABuyWithTooFewStarsOnlyClosesIt) {
 }
 
 TEST(LayerVillaGuideTest, ABuyWithEnoughStarsPlacesTheFirstPieceAndTheQueueGoesOn) {
-    GameHarness h(noScene());
+    GameHarness h(villaHarnessOptions());
     auto home = arrive(h, {0, 4, false}, kEnterFromLevelWon);
     LayerVillaGuide* guide = guideOn(*home);
     ASSERT_NE(guide, nullptr);

@@ -164,43 +164,8 @@ void GameVillaView::addLockedNotice() {
     }
 }
 
-const GameVillaView::Card* GameVillaView::cardOf(int villa) const {
+const GameVillaView::Card* GameVillaView::getCard(int villa) const {
     return villa >= 0 && villa < kVillaCount ? &cards_[static_cast<std::size_t>(villa)] : nullptr;
-}
-
-engine::Widget* GameVillaView::getCard(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->button : nullptr;
-}
-
-engine::Node* GameVillaView::getCardLock(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->lock : nullptr;
-}
-
-engine::Node* GameVillaView::getCardPicture(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->picture : nullptr;
-}
-
-engine::Node* GameVillaView::getCardDone(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->done : nullptr;
-}
-
-engine::Node* GameVillaView::getCardProgress(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->progress : nullptr;
-}
-
-engine::Text* GameVillaView::getCardProgressText(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->progressText : nullptr;
-}
-
-engine::LoadingBar* GameVillaView::getCardProgressBar(int villa) const {
-    const Card* card = cardOf(villa);
-    return card ? card->bar : nullptr;
 }
 
 // =================================================================================================
@@ -348,7 +313,7 @@ void GameVillaView::playUnlock() {
             }
         }
     }
-    if (const Card* finished = cardOf(max_ - 1)) {
+    if (const Card* finished = getCard(max_ - 1)) {
         if (finished->done) {
             finished->done->setVisible(true);
         }

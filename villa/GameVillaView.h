@@ -56,21 +56,7 @@ public:
     void refreshView();
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
 
-    int getMax() const { return max_; }
-    engine::ScrollView* getList() const { return list_; }
-    engine::Widget* getCard(int villa) const;
-    engine::Node* getCloseButton() const { return closeButton_; }
-    engine::Node* getCardLock(int villa) const;
-    engine::Node* getCardPicture(int villa) const;
-    engine::Node* getCardDone(int villa) const;
-    engine::Node* getCardProgress(int villa) const;
-    engine::Text* getCardProgressText(int villa) const;
-    engine::LoadingBar* getCardProgressBar(int villa) const;
-    engine::Node* getRedDot() const { return redDot_; }
-    engine::Node* getLockedNotice() const { return notice_; }
-    engine::Timeline* getNoticeTimeline() const { return noticeTimeline_.get(); }
-
-private:
+    /// The nodes of one villa's card (any of them may be null).
     struct Card {
         engine::Widget* button = nullptr;
         engine::Node* lock = nullptr;
@@ -82,6 +68,16 @@ private:
         engine::LoadingBar* bar = nullptr;
     };
 
+    int getMax() const { return max_; }
+    engine::ScrollView* getList() const { return list_; }
+    /// The card of a villa 0..4, or null.
+    const Card* getCard(int villa) const;
+    engine::Node* getCloseButton() const { return closeButton_; }
+    engine::Node* getRedDot() const { return redDot_; }
+    engine::Node* getLockedNotice() const { return notice_; }
+    engine::Timeline* getNoticeTimeline() const { return noticeTimeline_.get(); }
+
+private:
     void findCard(int villa);
     void addLockedNotice();
     void showCard(int villa, const VillaMapCard& card);
@@ -93,7 +89,6 @@ private:
     void playSweepLight();
     void onCardTapped(int villa);
     void switchToVilla(int villa);
-    const Card* cardOf(int villa) const;
 
     int max_ = 0;
     /// A switch to another home scene was asked for: every later tap is ignored.

@@ -56,7 +56,7 @@ GameVillaView* openMap(GameHarness& h, SceneHome& home) {
 }
 
 std::string progressText(const GameVillaView& map, int villa) {
-    const engine::Text* text = map.getCardProgressText(villa);
+    const engine::Text* text = map.getCard(villa)->progressText;
     return text ? text->getString() : std::string("(none)");
 }
 
@@ -101,16 +101,16 @@ TEST(GameVillaViewTest, TheCardsRedDotAndScrollFollowTheStoredVillas) {
         for (int v = 0; v < kVillaCount; ++v) {
             SCOPED_TRACE(v);
             const char expected = c.cards[v];
-            EXPECT_EQ(map->getCardLock(v)->isVisible(), expected == 'L');
-            EXPECT_EQ(map->getCardPicture(v)->getColor(),
+            EXPECT_EQ(map->getCard(v)->lock->isVisible(), expected == 'L');
+            EXPECT_EQ(map->getCard(v)->picture->getColor(),
                       expected == 'L' ? engine::Color3B(180, 180, 180) : engine::Color3B::white());
-            EXPECT_EQ(map->getCardDone(v)->isVisible(), expected == 'D');
-            EXPECT_EQ(map->getCardProgress(v)->isVisible(), expected == 'P');
+            EXPECT_EQ(map->getCard(v)->done->isVisible(), expected == 'D');
+            EXPECT_EQ(map->getCard(v)->progress->isVisible(), expected == 'P');
             inProgress = expected == 'P' ? v : inProgress;
         }
         if (inProgress >= 0) {
             EXPECT_EQ(progressText(*map, inProgress), c.progress);
-            EXPECT_FLOAT_EQ(map->getCardProgressBar(inProgress)->getPercent(), c.barPercent);
+            EXPECT_FLOAT_EQ(map->getCard(inProgress)->bar->getPercent(), c.barPercent);
         }
         EXPECT_EQ(map->getRedDot()->isVisible(), c.redDot);
         EXPECT_EQ(map->getRedDot()->getPosition(),
@@ -143,7 +143,7 @@ TEST(GameVillaViewTest, ALockedCardOnlyPlaysItsNoticeAndTheCloseButtonRemovesThe
     ASSERT_EQ(map->getNoticeTimeline()->isPlaying(), false);
     EXPECT_FALSE(map->getLockedNotice()->isVisible());
 
-    h.tap(map->getCard(1));
+    h.tap(map->getCard(1)->button);
     h.stepSeconds(0.5);
     EXPECT_TRUE(map->getLockedNotice()->isVisible());
     EXPECT_EQ(map->getNoticeTimeline()->getEndFrame(), 120);
@@ -172,12 +172,12 @@ TEST(GameVillaViewTest, AnUnlockedCardSwitchesTheHomeSceneOnceToItsVilla) {
     // At the bottom of the list the last three cards are in view.
     h.stepSeconds(2.1);
     // Two cards tapped before the fade starts: the first one decides.
-    h.tap(map->getCard(3));
+    h.tap(map->getCard(3)->button);
     // The new home scene is made at the tap; it takes the pick and the red dot goes.
     auto next = SceneHome::instance.lock();
     ASSERT_TRUE(next);
     EXPECT_NE(next, home);
-    h.tap(map->getCard(4));
+    h.tap(map->getCard(4)->button);
     EXPECT_EQ(SceneHome::instance.lock(), next);
     EXPECT_FALSE(getStoredBool("show_villa_red_dot", true));
     h.stepSeconds(0.7);
@@ -207,24 +207,24 @@ TEST(GameVillaViewTest, TheLastPieceOfTheFirstVillaPlaysTheGiftAndSwitchesToTheN
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(ItemVillaProgressBar::bShowVillaGift);
     // The finished villa is done (stored with its last piece); the new one still shows locked.
-    EXPECT_TRUE(map->getCardDone(0)->isVisible());
-    EXPECT_TRUE(map->getCardLock(1)->isVisible());
-    EXPECT_EQ(map->getCardPicture(1)->getColor(), engine::Color3B(180, 180, 180));
+    EXPECT_TRUE(map->getCard(0)->done->isVisible());
+    EXPECT_TRUE(map->getCard(1)->lock->isVisible());
+    EXPECT_EQ(map->getCard(1)->picture->getColor(), engine::Color3B(180, 180, 180));
 
     h.stepSeconds(0.2);
-    EXPECT_TRUE(map->getCardDone(0)->isVisible());
-    EXPECT_FALSE(map->getCardProgress(0)->isVisible());
-    EXPECT_TRUE(map->getCardProgress(1)->isVisible());
+    EXPECT_TRUE(map->getCard(0)->done->isVisible());
+    EXPECT_FALSE(map->getCard(0)->progress->isVisible());
+    EXPECT_TRUE(map->getCard(1)->progress->isVisible());
     EXPECT_EQ(progressText(*map, 1), "0/29");
-    EXPECT_TRUE(map->getCardLock(1)->isVisible());
+    EXPECT_TRUE(map->getCard(1)->lock->isVisible());
     h.stepSeconds(1.3);
-    EXPECT_FALSE(map->getCardLock(1)->isVisible());
-    EXPECT_EQ(map->getCardPicture(1)->getColor(), engine::Color3B::white());
+    EXPECT_FALSE(map->getCard(1)->lock->isVisible());
+    EXPECT_EQ(map->getCard(1)->picture->getColor(), engine::Color3B::white());
 
     // Every tap is ignored while the gift plays: the cards, the close button.
     for (engine::Node* button :
-         {static_cast<engine::Node*>(map->getCard(0)), static_cast<engine::Node*>(map->getCard(1)),
-          map->getCloseButton()}) {
+         {static_cast<engine::Node*>(map->getCard(0)->button),
+          static_cast<engine::Node*>(map->getCard(1)->button), map->getCloseButton()}) {
         h.tap(button);
         h.stepSeconds(0.5);
     }
@@ -261,9 +261,9 @@ TEST(GameVillaViewTest, TheGiftShowsTheNewVillaFromNoPieceWhateverItsStoredCount
     // The list jumps to the new villa at once.
     h.stepFrames(1);
     EXPECT_FLOAT_EQ(map->getList()->getScrolledPercentVertical(), 100.0f);
-    EXPECT_TRUE(map->getCardLock(3)->isVisible());
+    EXPECT_TRUE(map->getCard(3)->lock->isVisible());
     h.stepSeconds(0.2);
     EXPECT_EQ(progressText(*map, 3), "0/26");
-    EXPECT_FLOAT_EQ(map->getCardProgressBar(3)->getPercent(), 0.0f);
-    EXPECT_TRUE(map->getCardDone(2)->isVisible());
+    EXPECT_FLOAT_EQ(map->getCard(3)->bar->getPercent(), 0.0f);
+    EXPECT_TRUE(map->getCard(2)->done->isVisible());
 }

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kVillaButtonEntry = 2667;
+constexpr engine::Color3B kGrey{180, 180, 180};
 
 // What the store holds of the villas before the home scene starts.
 struct VillaState {
@@ -103,7 +104,7 @@ TEST(GameVillaViewTest, TheCardsRedDotAndScrollFollowTheStoredVillas) {
             const char expected = c.cards[v];
             EXPECT_EQ(map->getCard(v)->lock->isVisible(), expected == 'L');
             EXPECT_EQ(map->getCard(v)->picture->getColor(),
-                      expected == 'L' ? engine::Color3B{180, 180, 180} : engine::Color3B::white());
+                      expected == 'L' ? kGrey : engine::Color3B::white());
             EXPECT_EQ(map->getCard(v)->done->isVisible(), expected == 'D');
             EXPECT_EQ(map->getCard(v)->progress->isVisible(), expected == 'P');
             inProgress = expected == 'P' ? v : inProgress;
@@ -209,7 +210,7 @@ TEST(GameVillaViewTest, TheLastPieceOfTheFirstVillaPlaysTheGiftAndSwitchesToTheN
     // The finished villa is done (stored with its last piece); the new one still shows locked.
     EXPECT_TRUE(map->getCard(0)->done->isVisible());
     EXPECT_TRUE(map->getCard(1)->lock->isVisible());
-    EXPECT_EQ(map->getCard(1)->picture->getColor(), engine::Color3B{180, 180, 180});
+    EXPECT_EQ(map->getCard(1)->picture->getColor(), kGrey);
 
     h.stepSeconds(0.2);
     EXPECT_TRUE(map->getCard(0)->done->isVisible());

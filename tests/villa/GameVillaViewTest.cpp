@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,11 +146,13 @@ TEST(GameVillaViewTest, ALockedCardOnlyPlaysItsNoticeAndTheCloseButtonRemovesThe
     EXPECT_FALSE(map->getLockedNotice()->isVisible());
 
     h.tap(map->getCard(1)->button);
+    // A switch would have made the next home scene at the tap.
+    EXPECT_EQ(SceneHome::instance.lock(), home);
     h.stepSeconds(0.5);
     EXPECT_TRUE(map->getLockedNotice()->isVisible());
     EXPECT_EQ(map->getNoticeTimeline()->getEndFrame(), 120);
-    EXPECT_EQ(getStoredInt("villa2InIndex", -1), -1);
     EXPECT_FALSE(getStoredBool("unlock_pet_1", false));
+    EXPECT_FALSE(getStoredBool("show_villa_red_dot", false));
     h.stepSeconds(2.0);
     EXPECT_FALSE(map->getLockedNotice()->isVisible());
     EXPECT_EQ(SceneHome::instance.lock(), home);
@@ -160,6 +163,15 @@ TEST(GameVillaViewTest, ALockedCardOnlyPlaysItsNoticeAndTheCloseButtonRemovesThe
     EXPECT_EQ(mapOn(*home), nullptr);
     EXPECT_EQ(SceneHome::instance.lock(), home);
     EXPECT_EQ(villaOnScreen(), 0);
+    // From the map's opening on: the card's click, then the closing.
+    const std::vector<std::string> sounds = h.soundsPlayed();
+    auto next = sounds.begin();
+    for (const char* name : {"qx_sup_printer", "qx_pol_moment", "qx_win_traverse"}) {
+        next = std::find_if(next, sounds.end(), [&](const std::string& s) {
+            return s.find(name) != std::string::npos;
+        });
+        EXPECT_NE(next, sounds.end()) << name;
+    }
 }
 
 TEST(GameVillaViewTest, AnUnlockedCardSwitchesTheHomeSceneOnceToItsVilla) {

@@ -98,14 +98,8 @@ constexpr float kSmileSeconds = 1.333333f;
 // The pet's touch box around its position.
 constexpr engine::Size kPetBox{130.0f, 200.0f};
 
-std::string keyOf(const char* pattern, int villa) {
-    char key[48];
-    std::snprintf(key, sizeof key, pattern, villa);
-    return key;
-}
-
 std::string placedKey(int villa) {
-    return keyOf("furnitureIndex_%d", villa);
+    return villaKey("furnitureIndex_%d", villa);
 }
 
 int readPlaced(int villa) {
@@ -172,7 +166,7 @@ void LayerVilla::prepareVillaData() {
         setStoredInt("villa2InIndex", -1);
     }
     m_petIndex = picked != -1 ? picked : readMax();
-    isShow = picked != -1 || !getStoredBool(keyOf("complete_pet_%d", kVillaCount - 1), false);
+    isShow = picked != -1 || !getStoredBool(villaKey("complete_pet_%d", kVillaCount - 1), false);
 }
 
 int LayerVilla::getFurnitureStarCost() {
@@ -184,9 +178,13 @@ bool LayerVilla::shouldShowGuide() {
 }
 
 bool LayerVilla::storePurchase() {
+    return storePurchase(furnitureStarCost(villaInRange(m_petIndex)));
+}
+
+bool LayerVilla::storePurchase(int price) {
     const int villa = villaInRange(m_petIndex);
     const VillaPurchase purchase =
-        purchaseNextPiece({villa, getStars(), readPlaced(villa), readMax()});
+        purchaseNextPiece({villa, getStars(), readPlaced(villa), readMax()}, price);
     if (!purchase.bought) {
         return false;
     }
@@ -196,9 +194,9 @@ bool LayerVilla::storePurchase() {
         if (!purchase.completes) {
             return;
         }
-        setStoredBool(keyOf("complete_pet_%d", villa), true);
+        setStoredBool(villaKey("complete_pet_%d", villa), true);
         setStoredInt("maxPetIndex", purchase.after.max);
-        setStoredBool(keyOf("unlock_pet_%d", purchase.after.max), true);
+        setStoredBool(villaKey("unlock_pet_%d", purchase.after.max), true);
         if (purchase.redDot) {
             setStoredBool("show_villa_red_dot", true);
         }
@@ -577,6 +575,10 @@ engine::Vec2 LayerVilla::homeStarsPoint() const {
 }
 
 void LayerVilla::spendStarsAndPlace() {
+    spendStarsAndPlace(furnitureStarCost(villa_));
+}
+
+void LayerVilla::spendStarsAndPlace(int price) {
     placed_ = readPlaced(villa_);
     // max_ is still the highest villa before this payment: its last piece opens the map.
     purchaseOpensMap_ = placed_ >= count_ && villa_ == max_ && villa_ < kVillaCount - 1;
@@ -596,8 +598,8 @@ void LayerVilla::spendStarsAndPlace() {
         star->setScale(kStarStartScale);
     }
     firstStarArrived_ = false;
-    const int price = std::min(furnitureStarCost(villa_), kStarSprites);
-    for (int i = 0; i < price; ++i) {
+    const int flying = std::clamp(price, 1, kStarSprites);
+    for (int i = 0; i < flying; ++i) {
         flyStar(i, from, to);
     }
     runPurchaseSequence();
@@ -827,8 +829,8 @@ void LayerVilla::restartMarkerLoop() {
 }
 
 void LayerVilla::focusCamera(int mode) {
-    const std::string xKey = keyOf("villa_game_cat_pos_x_%d", villa_);
-    const std::string yKey = keyOf("villa_game_cat_pos_y_%d", villa_);
+    const std::string xKey = villaKey("villa_game_cat_pos_x_%d", villa_);
+    const std::string yKey = villaKey("villa_game_cat_pos_y_%d", villa_);
     const engine::Vec2 fallback = kCameraDefaults[static_cast<std::size_t>(villa_)].pet;
     if (getStoredInt(xKey, -1) == -1) {
         engine::KeyValueStore::instance().batch([&] {
@@ -968,9 +970,9 @@ void LayerVilla::onTouchEnded(const engine::Touch&) {
     }
     if (dragging_ && pet_) {
         engine::KeyValueStore::instance().batch([&] {
-            setStoredInt(keyOf("villa_game_cat_pos_x_%d", villa_),
+            setStoredInt(villaKey("villa_game_cat_pos_x_%d", villa_),
                          static_cast<int>(pet_->getPositionX()));
-            setStoredInt(keyOf("villa_game_cat_pos_y_%d", villa_),
+            setStoredInt(villaKey("villa_game_cat_pos_y_%d", villa_),
                          static_cast<int>(pet_->getPositionY()));
         });
     }

@@ -71,6 +71,8 @@ public:
     /// stored) when the villa is complete or the balance is short. The view's buy and the guide's
     /// both pay through it before spendStarsAndPlace.
     static bool storePurchase();
+    /// The same at a given price (the first villa guide's).
+    static bool storePurchase(int price);
 
     static std::shared_ptr<LayerVilla> create();
     bool init();
@@ -80,6 +82,12 @@ public:
     void onFurnitureButton(engine::Widget* button, engine::TouchEventType type);
     /// The star fly and reveal of the piece just paid (placed already stored).
     void spendStarsAndPlace();
+    /// The same with one star flying per star of the price paid.
+    void spendStarsAndPlace(int price);
+    /// Opens the buy panel as a tap on the marker does.
+    void openPanel();
+    /// Closes the buy panel (its closing frames when it was open) and stops the marker's loops.
+    void closePanel();
     /// The marker and the panel at the next piece, or hidden once the villa is complete.
     void showNextPieceMarker();
     /// Moves the view and the pet for the placed count: mode 1 at once, 2 over 0.5 s.
@@ -97,6 +105,8 @@ public:
     int getVilla() const { return villa_; }
     int getPlacedCount() const { return placed_; }
     bool isPanelOpen() const { return panelOpen_; }
+    /// A purchase's fly and reveal run; the next buy waits for its end.
+    bool isPurchaseRunning() const { return purchaseRunning_; }
     bool isTipShowing() const { return tipShowing_; }
     bool isPetBusy() const { return petBusy_; }
     engine::Node* getLayoutRoot() const { return root_; }
@@ -127,8 +137,6 @@ private:
     void onPiecePressed(int tag);
     void onPieceReleased(int tag);
     void bouncePiece(engine::Node* node);
-    void openPanel();
-    void closePanel();
     void buy();
     void showNotEnough();
     void refreshHand();

@@ -1,6 +1,7 @@
 #include "villa/VillaRules.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -16,6 +17,12 @@ engine::Vec2 turned(engine::Vec2 v, float degrees, float length) {
 }
 
 } // namespace
+
+std::string villaKey(const char* pattern, int villa) {
+    char key[48];
+    std::snprintf(key, sizeof key, pattern, villa);
+    return key;
+}
 
 engine::Vec2 clampViewPosition(engine::Vec2 position, engine::Size size, engine::Vec2 anchor,
                                bool tall) {

@@ -10,12 +10,14 @@
 // [SECTION] Purchase and completion
 // [SECTION] Reveal
 // [SECTION] Marker, camera, pan and pet
+// [SECTION] Villa map
 
 #include "engine/Geometry.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 // =================================================================================================
@@ -111,6 +113,8 @@ constexpr int furnitureStarCost(int villa) {
     const int cost = 3 * villa + 3;
     return cost < 6 ? cost : 6;
 }
+/// A per-villa stored key: the pattern ("furnitureIndex_%d") with the villa's number.
+std::string villaKey(const char* pattern, int villa);
 constexpr bool hasOldNode(int villa, int piece) {
     return hasVillaBit(villaInfo(villa).oldPieces, piece);
 }
@@ -265,12 +269,17 @@ struct VillaPurchase {
     bool opensMap = false;
 };
 
-/// Buys the next piece of the villa on screen at its price; a complete villa buys nothing.
-constexpr VillaPurchase purchaseNextPiece(const VillaProgress& now) {
+/// The first villa guide's price: 3 more per villa, without the cap of furnitureStarCost (the
+/// guide only shows in the first villa, where both are 3).
+constexpr int guideStarCost(int villa) {
+    return 3 * villa + 3;
+}
+
+/// Buys the next piece of the villa on screen at a price; a complete villa buys nothing.
+constexpr VillaPurchase purchaseNextPiece(const VillaProgress& now, int price) {
     VillaPurchase result;
     result.after = now;
     const int count = villaPieceCount(now.villa);
-    const int price = furnitureStarCost(now.villa);
     if (now.placed >= count) {
         return result;
     }
@@ -289,6 +298,10 @@ constexpr VillaPurchase purchaseNextPiece(const VillaProgress& now) {
     result.redDot = now.max < kVillaCount - 1;
     result.opensMap = now.villa < kVillaCount - 1;
     return result;
+}
+/// Buys the next piece at the villa's own price.
+constexpr VillaPurchase purchaseNextPiece(const VillaProgress& now) {
+    return purchaseNextPiece(now, furnitureStarCost(now.villa));
 }
 
 // =================================================================================================
@@ -532,3 +545,70 @@ inline constexpr int kPetTipFirstRow = 213;
 /// The tips that are broken into two lines and fitted into the bubble.
 inline constexpr std::uint32_t kTwoLineTips =
     villaBitRange(1, 7) | villaBits({12, 14, 15, 17, 18, 20});
+
+// =================================================================================================
+// [SECTION] Villa map
+// =================================================================================================
+
+/// What the store holds of one villa, as the map shows it.
+struct VillaMapFlags {
+    bool unlocked = false;
+    bool complete = false;
+    int placed = 0;
+};
+
+/// One card of the villa map.
+struct VillaMapCard {
+    /// The lock shows and the picture is greyed: not unlocked, or the villa whose unlock the gift
+    /// is about to play.
+    bool locked = false;
+    bool complete = false;
+    /// The progress group shows: unlocked and not complete.
+    bool inProgress = false;
+    int placed = 0;
+    int count = 0;
+};
+
+constexpr VillaMapCard villaMapCard(int villa, const VillaMapFlags& flags, int max,
+                                    bool giftPending) {
+    VillaMapCard card;
+    card.locked = !flags.unlocked || (giftPending && villa == max);
+    card.complete = flags.complete;
+    card.inProgress = flags.unlocked && !flags.complete;
+    card.count = villaPieceCount(villa);
+    card.placed = placedInRange(villa, flags.placed);
+    return card;
+}
+
+/// Where the map's list scrolls on opening, and over how long.
+struct VillaMapScroll {
+    bool toBottom = false;
+    float seconds = 0.0f;
+};
+
+/// The first two villas sit at the top of the list, the others further down; the gift of a
+/// later villa jumps there at once so that its unlock plays in view.
+constexpr VillaMapScroll villaMapScroll(int max, bool giftPending) {
+    if (max <= 1) {
+        return {false, 1.0f};
+    }
+    if (max == 2 || !giftPending) {
+        return {true, 2.0f};
+    }
+    return {true, 0.0f};
+}
+
+/// The red dot beside the card of the highest unlocked villa (list points).
+inline constexpr std::array<engine::Vec2, kVillaCount> kVillaMapRedDot{{
+    {685.04f, 1798.39f},
+    {685.04f, 1437.39f},
+    {685.04f, 1076.39f},
+    {685.04f, 715.39f},
+    {685.04f, 354.39f},
+}};
+/// The cards stand this far apart in the list.
+inline constexpr float kVillaMapCardSpacing = 361.0f;
+/// The unlock particles and the sweep light of villa v stand at these points less v card
+/// spacings (list points).
+inline constexpr engine::Vec2 kVillaMapUnlockAt{359.0f, 1630.18f};
+inline constexpr engine::Vec2 kVillaMapSweepAt{30.0f, 1484.18f};

@@ -15,6 +15,7 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
+#include "villa/VillaHome.h"
 #include "villa/VillaRules.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +40,9 @@ std::string key(const char* prefix, int villa) {
 
 // A home scene entered at start with the given villa on screen and nothing else to show.
 std::shared_ptr<SceneHome> openVilla(GameHarness& h, int villa, int placed, int stars) {
-    LevelDataManager::setLevel(4);
-    ItemLevelStarProgress::starsCount = 0;
-    ItemQuest::willReward = false;
-    LayerDailyReward::hasShow = true;
-    LayerMonkeyRun::isRestart = false;
-    ItemVillaProgressBar::bShowVillaGift = false;
-    setStoredBool("firstClearHouse", true);
     setStoredInt("maxPetIndex", villa);
     setStoredInt(key("furnitureIndex_", villa), placed);
-    LayerVilla::setStars(stars);
-    SceneHome::fromType = kEnterFromStart;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(0.6);
-    return home;
+    return arriveHome(h, stars, true);
 }
 
 std::shared_ptr<LayerVilla> liveVilla() {

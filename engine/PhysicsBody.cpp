@@ -174,7 +174,8 @@ bool PhysicsBody::addShape(Shape shape) {
         }
         for (std::size_t i = 0; !fault && i < shape.points.size(); ++i) {
             const Vec2 p = shape.points[i];
-            const bool closing = shape.kind == ShapeKind::EdgePolygon || i + 1 < shape.points.size();
+            const bool closing =
+                shape.kind == ShapeKind::EdgePolygon || i + 1 < shape.points.size();
             const Vec2 next = shape.points[(i + 1) % shape.points.size()];
             if (!finite(p)) {
                 fault = "a non-finite point";

@@ -136,8 +136,8 @@ const ContactCase kContactCases[] = {
     {"ball on static circle", staticCircle, fallingBall, kAll, kAll, 1, kAll, kAll, 1, 1, true},
     {"ball on solid box", staticBox, fallingBall, kAll, kAll, 1, kAll, kAll, 1, 1, true},
     {"ball on edge box", edgeBox, fallingBall, kAll, kAll, 1, kAll, kAll, 1, 1, true},
-    {"ball on 9-point edge polygon", edgeOctagonPlusOne, fallingBall, kAll, kAll, 1, kAll, kAll,
-     1, 1, true},
+    {"ball on 9-point edge polygon", edgeOctagonPlusOne, fallingBall, kAll, kAll, 1, kAll, kAll, 1,
+     1, true},
     {"box on edge chain", flatChain, fallingBox, kAll, kAll, 1, kAll, kAll, 1, 1, true},
     {"box on edge box", edgeBox, fallingBox, kAll, kAll, 1, kAll, kAll, 1, 1, true},
     {"faller asks nothing", flatChain, fallingBall, kAll, kAll, 0, kAll, kAll, 1, 0, true},
@@ -180,15 +180,14 @@ TEST_P(ContactTable, ReportsOneBeginPerTouchAfterTheStepWhenMasksAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ContactTable, ::testing::ValuesIn(kContactCases),
-                         [](const auto& param) {
-                             std::string name = param.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ContactTable, ::testing::ValuesIn(kContactCases), [](const auto& param) {
+        std::string name = param.param.name;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
 
 TEST_F(PhysicsTest, ContactsComeInCreationOrderAndHandlersMayRemoveBodies) {
     ground();
@@ -271,6 +270,10 @@ TEST_F(PhysicsTest, ObstacleMovedByAnActionPushesARestingBall) {
         steps(1);
         const float gap = resting->getPositionX() - (pusher->getPositionX() + 10.0f);
         EXPECT_GT(gap, kBallRadius - 3.0f) << "frame " << i;
+        if (i == 50) {
+            // Pushed by a moving body, not shoved out of an overlap.
+            EXPECT_GT(resting->getPhysicsBody()->getVelocity().x, 150.0f);
+        }
     }
     EXPECT_FLOAT_EQ(pusher->getPositionX(), 100.0f);
     EXPECT_FLOAT_EQ(pusher->getPhysicsBody()->getPosition().x, 100.0f);
@@ -309,13 +312,14 @@ TEST_F(PhysicsTest, GravityOffHoldsTheBallAndGravityOnDropsItEvenAfterARest) {
     EXPECT_NEAR(300.0f - node->getPositionY(), 62.5f, 3.0f);
 }
 
-TEST_F(PhysicsTest, ABallWithGravityNeverSleepsSoItFallsWhenItsSupportGoes) {
-    Node* floor = ground();
+TEST_F(PhysicsTest, ABallWithGravityNeverSleepsSoItFollowsAGravityChange) {
+    ground();
     Node* node = ball({0, kRestHeight});
     steps(300);
-    floor->removeFromParent();
+    // Box2D wakes nothing when the world's gravity turns; a dozing ball would stay put.
+    world->setGravity({300.0f, kGravity});
     steps(30);
-    EXPECT_LT(node->getPositionY(), kRestHeight - 30.0f);
+    EXPECT_GT(node->getPositionX(), 10.0f);
 }
 
 TEST_F(PhysicsTest, RotationOffKeepsASlidingBallUnturned) {
@@ -478,17 +482,50 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 const BadShape kBadShapes[] = {
     {"zero radius", [](PhysicsBody& b) { return b.addCircle(0.0f); }},
     {"NaN radius", [](PhysicsBody& b) { return b.addCircle(kNaN); }},
-    {"negative box", [](PhysicsBody& b) { return b.addBox({-5, 10}); }},
-    {"infinite box", [](PhysicsBody& b) { return b.addBox({10, kInf}); }},
-    {"flat edge box", [](PhysicsBody& b) { return b.addEdgeBox({10, 0}); }},
-    {"one-point chain", [](PhysicsBody& b) { return b.addEdgeChain({{0, 0}}); }},
-    {"NaN chain point", [](PhysicsBody& b) { return b.addEdgeChain({{0, 0}, {kNaN, 1}}); }},
-    {"zero-length edge", [](PhysicsBody& b) { return b.addEdgeChain({{0, 0}, {0, 0}, {5, 0}}); }},
-    {"two-point polygon", [](PhysicsBody& b) { return b.addEdgePolygon({{0, 0}, {5, 0}}); }},
-    {"NaN border", [](PhysicsBody& b) { return b.addEdgeBox({10, 10}, {}, kNaN); }},
-    {"negative border", [](PhysicsBody& b) { return b.addEdgeChain({{0, 0}, {5, 0}}, {}, -1); }},
-    {"infinite offset", [](PhysicsBody& b) { return b.addCircle(5, {}, {kInf, 0}); }},
-    {"NaN restitution", [](PhysicsBody& b) { return b.addCircle(5, {1, kNaN, 0.5f}); }},
+    {"negative box",
+     [](PhysicsBody& b) {
+         return b.addBox({-5, 10});
+     }},
+    {"infinite box",
+     [](PhysicsBody& b) {
+         return b.addBox({10, kInf});
+     }},
+    {"flat edge box",
+     [](PhysicsBody& b) {
+         return b.addEdgeBox({10, 0});
+     }},
+    {"one-point chain",
+     [](PhysicsBody& b) {
+         return b.addEdgeChain({{0, 0}});
+     }},
+    {"NaN chain point",
+     [](PhysicsBody& b) {
+         return b.addEdgeChain({{0, 0}, {kNaN, 1}});
+     }},
+    {"zero-length edge",
+     [](PhysicsBody& b) {
+         return b.addEdgeChain({{0, 0}, {0, 0}, {5, 0}});
+     }},
+    {"two-point polygon",
+     [](PhysicsBody& b) {
+         return b.addEdgePolygon({{0, 0}, {5, 0}});
+     }},
+    {"NaN border",
+     [](PhysicsBody& b) {
+         return b.addEdgeBox({10, 10}, {}, kNaN);
+     }},
+    {"negative border",
+     [](PhysicsBody& b) {
+         return b.addEdgeChain({{0, 0}, {5, 0}}, {}, -1);
+     }},
+    {"infinite offset",
+     [](PhysicsBody& b) {
+         return b.addCircle(5, {}, {kInf, 0});
+     }},
+    {"NaN restitution",
+     [](PhysicsBody& b) {
+         return b.addCircle(5, {1, kNaN, 0.5f});
+     }},
 };
 
 TEST_F(PhysicsTest, DegenerateOrNonFiniteShapesAreSkippedWithADiagnostic) {

@@ -248,7 +248,9 @@ public:
     void setCameraPosition(Vec3 p);
     /// Called with the step by the Director after actions, before schedules.
     virtual void stepPhysics(float dt);
+    /// Enters with its camera.
     void onEnter() override;
+    /// Exits with its camera.
     void onExit() override;
 
 private:

@@ -73,41 +73,46 @@ std::shared_ptr<PhysicsBody> PhysicsBody::create(PhysicsBodyType type) {
     return std::make_shared<PhysicsBody>(type);
 }
 
+namespace {
+
+/// A new body of the type with one shape added by the given adder.
+template <class Adder, class... Args>
+std::shared_ptr<PhysicsBody> withShape(PhysicsBodyType type, Adder add, const Args&... args) {
+    auto body = PhysicsBody::create(type);
+    ((*body).*add)(args...);
+    return body;
+}
+
+} // namespace
+
 std::shared_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, PhysicsMaterial material,
                                                        Vec2 offset) {
-    auto body = create(PhysicsBodyType::Dynamic);
-    body->addCircle(radius, material, offset);
-    return body;
+    return withShape(PhysicsBodyType::Dynamic, &PhysicsBody::addCircle, radius, material, offset);
 }
 
 std::shared_ptr<PhysicsBody> PhysicsBody::createBox(Size size, PhysicsMaterial material,
                                                     Vec2 offset) {
-    auto body = create(PhysicsBodyType::Dynamic);
-    body->addBox(size, material, offset);
-    return body;
+    return withShape(PhysicsBodyType::Dynamic, &PhysicsBody::addBox, size, material, offset);
 }
 
 std::shared_ptr<PhysicsBody> PhysicsBody::createEdgeBox(Size size, PhysicsMaterial material,
                                                         float border, Vec2 offset) {
-    auto body = create(PhysicsBodyType::Static);
-    body->addEdgeBox(size, material, border, offset);
-    return body;
+    return withShape(PhysicsBodyType::Static, &PhysicsBody::addEdgeBox, size, material, border,
+                     offset);
 }
 
 std::shared_ptr<PhysicsBody> PhysicsBody::createEdgePolygon(const std::vector<Vec2>& points,
                                                             PhysicsMaterial material, float border,
                                                             Vec2 offset) {
-    auto body = create(PhysicsBodyType::Static);
-    body->addEdgePolygon(points, material, border, offset);
-    return body;
+    return withShape(PhysicsBodyType::Static, &PhysicsBody::addEdgePolygon, points, material,
+                     border, offset);
 }
 
 std::shared_ptr<PhysicsBody> PhysicsBody::createEdgeChain(const std::vector<Vec2>& points,
                                                           PhysicsMaterial material, float border,
                                                           Vec2 offset) {
-    auto body = create(PhysicsBodyType::Static);
-    body->addEdgeChain(points, material, border, offset);
-    return body;
+    return withShape(PhysicsBodyType::Static, &PhysicsBody::addEdgeChain, points, material, border,
+                     offset);
 }
 
 PhysicsBody::PhysicsBody(PhysicsBodyType type) : type_(type) {}
@@ -276,6 +281,16 @@ bool PhysicsBody::isActive() const {
 
 // [SECTION] Fixtures
 
+void PhysicsBody::addFixture(const b2Shape& geometry, const PhysicsMaterial& material) {
+    b2FixtureDef def;
+    def.shape = &geometry;
+    def.density = material.density;
+    def.restitution = material.restitution;
+    def.friction = material.friction;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    fixtures_.push_back(body_->CreateFixture(&def));
+}
+
 void PhysicsBody::buildFixtures(const Shape& shape) {
     const Vec2 o = shape.offset;
     const float hw = shape.size.width / 2;
@@ -285,25 +300,13 @@ void PhysicsBody::buildFixtures(const Shape& shape) {
         b2CircleShape circle;
         circle.m_radius = shape.radius * kToMetres;
         circle.m_p = toMetres(o);
-        b2FixtureDef def;
-        def.shape = &circle;
-        def.density = shape.material.density;
-        def.restitution = shape.material.restitution;
-        def.friction = shape.material.friction;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-        fixtures_.push_back(body_->CreateFixture(&def));
+        addFixture(circle, shape.material);
         break;
     }
     case ShapeKind::Box: {
         b2PolygonShape box;
         box.SetAsBox(hw * kToMetres, hh * kToMetres, toMetres(o), 0.0f);
-        b2FixtureDef def;
-        def.shape = &box;
-        def.density = shape.material.density;
-        def.restitution = shape.material.restitution;
-        def.friction = shape.material.friction;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-        fixtures_.push_back(body_->CreateFixture(&def));
+        addFixture(box, shape.material);
         break;
     }
     case ShapeKind::EdgeBox: {
@@ -333,13 +336,7 @@ void PhysicsBody::addEdge(const Shape& shape, Vec2 a, Vec2 b) {
     if (shape.border > 0.0f) {
         edge.m_radius = shape.border * kToMetres;
     }
-    b2FixtureDef def;
-    def.shape = &edge;
-    def.density = shape.material.density;
-    def.restitution = shape.material.restitution;
-    def.friction = shape.material.friction;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    fixtures_.push_back(body_->CreateFixture(&def));
+    addFixture(edge, shape.material);
 }
 
 // [SECTION] Kind, motion and materials

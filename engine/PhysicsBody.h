@@ -12,6 +12,7 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace engine {
 
@@ -57,6 +58,7 @@ public:
                                                         PhysicsMaterial material = {},
                                                         float border = 1.0f, Vec2 offset = {});
 
+    /// A body of this kind without shapes (create() is the usual way).
     explicit PhysicsBody(PhysicsBodyType type);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
@@ -80,24 +82,31 @@ public:
     std::size_t getShapeCount() const { return shapes_.size(); }
 
     // --- kind and motion -------------------------------------------------------------------
+    /// Dynamic, static or kinematic.
     PhysicsBodyType getType() const { return type_; }
     /// Switches between dynamic and static.
     void setDynamic(bool dynamic);
+    /// True for a dynamic body.
     bool isDynamic() const { return type_ == PhysicsBodyType::Dynamic; }
     /// Gravity on or off for this body; a body with gravity on never sleeps.
     void setGravityEnable(bool enable);
+    /// True while gravity acts on the body.
     bool isGravityEnabled() const { return gravity_; }
     /// Rotation on or off (off keeps the body's angle fixed).
     void setRotationEnable(bool enable);
+    /// True while the body may turn.
     bool isRotationEnabled() const { return rotation_; }
     /// Velocity in points/s.
     void setVelocity(Vec2 velocity);
+    /// Velocity in points/s.
     Vec2 getVelocity() const;
     /// Spin in degrees/s, clockwise like node rotation.
     void setAngularVelocity(float degreesPerSecond);
+    /// Spin in degrees/s, clockwise.
     float getAngularVelocity() const;
     /// Overrides the mass the shapes' densities give (a value <= 0 goes back to them).
     void setMass(float mass);
+    /// The mass in use.
     float getMass() const;
     /// Restitution of every shape.
     void setRestitution(float restitution);
@@ -106,11 +115,17 @@ public:
 
     // --- masks (two bodies collide when each one's category meets the other's collision mask;
     // their contact begin is reported when each one's category meets the other's test mask) ----
+    /// The categories the body belongs to.
     void setCategoryBitmask(std::uint32_t bits);
+    /// The categories the body belongs to.
     std::uint32_t getCategoryBitmask() const { return category_; }
+    /// The categories the body collides with.
     void setCollisionBitmask(std::uint32_t bits);
+    /// The categories the body collides with.
     std::uint32_t getCollisionBitmask() const { return collision_; }
+    /// The categories whose contact begins the body reports (0 by default).
     void setContactTestBitmask(std::uint32_t bits) { contactTest_ = bits; }
+    /// The categories whose contact begins the body reports.
     std::uint32_t getContactTestBitmask() const { return contactTest_; }
 
     // --- place ---------------------------------------------------------------------------
@@ -124,13 +139,21 @@ public:
     bool isActive() const;
 
     // Engine-internal: node life cycle and world stepping.
+    /// Sets the owning node (Node::setPhysicsBody does).
     void bindNode(Node* node) { node_ = node; }
+    /// Joins (or rejoins) the world of the node's scene.
     void onNodeEnter();
+    /// Stops taking part while the node is out of the running scene.
     void onNodeExit();
+    /// Leaves the world for good, keeping shapes and settings.
     void release();
+    /// Drops the links to a world that is going away with its Box2D bodies.
     void forgetWorld();
+    /// Before the sub-steps: takes up the node's move (teleport or follow over span seconds).
     void syncFromNode(double span);
+    /// After the sub-steps: moves a dynamic body's node, lands a following body on its node.
     void syncToNode();
+    /// The creation number in its world.
     std::uint64_t getSerial() const { return serial_; }
 
 private:
@@ -149,6 +172,7 @@ private:
     void attachTo(PhysicsWorld* world);
     void buildFixtures(const Shape& shape);
     void addEdge(const Shape& shape, Vec2 a, Vec2 b);
+    void addFixture(const b2Shape& geometry, const PhysicsMaterial& material);
     void applyType();
     void applyMass();
     void refilter();

@@ -66,9 +66,13 @@ public:
     const std::vector<PhysicsBody*>& getBodies() const { return bodies_; }
 
     // Engine-internal: PhysicsBody joins and leaves through these.
+    /// The Box2D world (metres).
     b2World& box2d() { return *world_; }
+    /// Lists a body that joined.
     void attach(PhysicsBody* body);
+    /// Unlists a body that left.
     void detach(PhysicsBody* body);
+    /// A fresh creation number: orders contacts independently of Box2D's lists.
     std::uint64_t nextSerial() { return ++serial_; }
 
 private:

@@ -20,7 +20,7 @@ using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr PhysicsMaterial kMaterial{0.1f, 0.5f, 0.5f};
-constexpr float kBottom = -700.0f;
+constexpr long kDropFrames = 300;
 
 Node* addBody(Node& parent, Vec2 position, std::shared_ptr<PhysicsBody> body, int tag) {
     auto node = Node::create();
@@ -92,12 +92,16 @@ void buildPockets(Node& board) {
         engine::MoveBy::create(1.5f, Vec2{348, 0}), engine::MoveBy::create(1.5f, Vec2{-348, 0}))));
 }
 
+Vec2 ballStart(int i) {
+    return {-170.0f + 7.0f * static_cast<float>(i % 50), 320.0f};
+}
+
 std::vector<Node*> dropBalls(Node& board, int count) {
     std::vector<Node*> balls;
     for (int i = 0; i < count; ++i) {
         auto body = PhysicsBody::createCircle(13.0f, {6.0f, 0.5f, 0.5f});
         body->setMass(250.0f);
-        Node* ball = addBody(board, {-170.0f + 7.0f * static_cast<float>(i % 50), 320.0f}, body, 0);
+        Node* ball = addBody(board, ballStart(i), body, 0);
         ball->getPhysicsBody()->setRestitution(1.1f);
         balls.push_back(ball);
     }
@@ -119,13 +123,15 @@ void physicsBoardFrame(benchmark::State& state) {
     const auto balls = dropBalls(*board, static_cast<int>(state.range(0)));
     long contacts = 0;
     world->addContactListener([&contacts](const engine::PhysicsContact&) { ++contacts; });
+    long frames = 0;
     for (auto _ : state) {
         director.step(kFrame);
-        // Balls that leave the board start over at the top, so the board stays busy.
-        for (Node* ball : balls) {
-            if (ball->getPositionY() < kBottom) {
-                ball->setPosition(ball->getPositionX() * 0.5f, 320.0f);
-                ball->getPhysicsBody()->setVelocity({0, 0});
+        // Every five seconds (about one drop) the balls start over at the top, so the average
+        // covers falls, bounces and rests alike.
+        if (++frames % kDropFrames == 0) {
+            for (std::size_t i = 0; i < balls.size(); ++i) {
+                balls[i]->setPosition(ballStart(static_cast<int>(i)));
+                balls[i]->getPhysicsBody()->setVelocity({0, 0});
             }
         }
     }

@@ -36,8 +36,20 @@ struct Place {
     float angle = 0.0f;
 };
 
+/// Node to scene space: the transforms up to the root scene, whose own place does not count.
+AffineTransform toScene(const Node& node) {
+    if (!node.getParent()) {
+        return {};
+    }
+    AffineTransform t = node.getNodeToParentTransform();
+    for (const Node* p = node.getParent(); p->getParent(); p = p->getParent()) {
+        t = p->getNodeToParentTransform().concat(t);
+    }
+    return t;
+}
+
 Place placeOf(const Node& node) {
-    const AffineTransform t = node.getNodeToWorldTransform();
+    const AffineTransform t = toScene(node);
     const Vec2 anchor = node.getAnchorPoint();
     const Size size = node.getContentSize();
     return {t.apply({anchor.x * size.width, anchor.y * size.height}), std::atan2(t.b, t.a)};
@@ -538,14 +550,10 @@ void PhysicsBody::syncToNode() {
     }
     const Vec2 position = toPoints(body_->GetPosition());
     const Node* parent = node_->getParent();
-    if (parent) {
-        node_->setPosition(parent->convertToNodeSpace(position));
-    } else {
-        node_->setPosition(position);
-    }
+    const AffineTransform parentToScene = parent ? toScene(*parent) : AffineTransform{};
+    node_->setPosition(parentToScene.inverted().apply(position));
     if (rotation_) {
-        const AffineTransform pt = parent ? parent->getNodeToWorldTransform() : AffineTransform{};
-        const float parentAngle = std::atan2(pt.b, pt.a);
+        const float parentAngle = std::atan2(parentToScene.b, parentToScene.a);
         node_->setRotation(-(body_->GetAngle() - parentAngle) * 180.0f / kPi);
     }
     // Compare later moves against what the node now says, not against the body.

@@ -300,6 +300,23 @@ TEST_F(PhysicsTest, BodiesFollowTheirNodeAndItsAncestorsInSceneSpace) {
     EXPECT_NEAR(arm->getPhysicsBody()->getPosition().x, 260.0f - 50.0f, 0.01f);
 }
 
+TEST_F(PhysicsTest, BodiesLiveInSceneSpaceWhereverTheSceneSits) {
+    scene->setPosition(100, 50);
+    auto board = Node::create();
+    board->setPosition(200, 300);
+    scene->addChild(board);
+    auto node = Node::create();
+    node->setPosition(10, 20);
+    node->setPhysicsBody(PhysicsBody::createCircle(kBallRadius));
+    board->addChild(node);
+    EXPECT_EQ(node->getPhysicsBody()->getPosition(), (Vec2{210, 320}));
+    steps(30);
+    // Half a second of fall, written back in the board's space.
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 20.0f - 62.5f, 3.0f);
+    EXPECT_NEAR(node->getPhysicsBody()->getPosition().y, 320.0f - 62.5f, 3.0f);
+}
+
 TEST_F(PhysicsTest, GravityOffHoldsTheBallAndGravityOnDropsItEvenAfterARest) {
     Node* node = ball({0, 300});
     PhysicsBody* body = node->getPhysicsBody();

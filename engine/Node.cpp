@@ -2,6 +2,8 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
@@ -26,6 +28,7 @@ Node::~Node() {
     if (registered_) {
         Director::getInstance().releaseTarget(this);
     }
+    dropPhysicsBody();
 }
 
 void Node::addChild(const Ptr& child) {
@@ -172,6 +175,7 @@ void Node::reparent(Node* newParent, int localZ) {
 void Node::cleanupSubtree() {
     onCleanup();
     Director::getInstance().releaseTarget(this);
+    dropPhysicsBody();
     // A copy: a cleanup handler may change the children.
     auto children = children_;
     for (auto& c : children) {
@@ -190,6 +194,9 @@ bool Node::isInSubtreeOf(const Node* root) const {
 
 void Node::onEnter() {
     running_ = true;
+    if (physicsBody_) {
+        physicsBody_->onNodeEnter();
+    }
     auto children = children_;
     for (auto& c : children) {
         if (c->parent_ == this && !c->running_) {
@@ -206,6 +213,34 @@ void Node::onExit() {
         }
     }
     running_ = false;
+    if (physicsBody_) {
+        physicsBody_->onNodeExit();
+    }
+}
+
+void Node::setPhysicsBody(const std::shared_ptr<PhysicsBody>& body) {
+    if (body && body->getNode() && body->getNode() != this) {
+        return;
+    }
+    if (body == physicsBody_) {
+        return;
+    }
+    dropPhysicsBody();
+    physicsBody_ = body;
+    if (body) {
+        body->bindNode(this);
+        if (running_) {
+            body->onNodeEnter();
+        }
+    }
+}
+
+void Node::dropPhysicsBody() {
+    if (physicsBody_) {
+        physicsBody_->release();
+        physicsBody_->bindNode(nullptr);
+        physicsBody_.reset();
+    }
 }
 
 void Node::setPosition3D(Vec3 p) {
@@ -386,13 +421,37 @@ std::shared_ptr<Scene> Scene::create() {
     return std::make_shared<Scene>();
 }
 
-Scene::Scene() {
+Scene::Scene() : camera_(Node::create()) {
     const Size s = Director::getInstance().getVisibleSize();
     setContentSize(s);
-    cameraPosition_ = {s.width / 2, s.height / 2, 1000.0f};
+    camera_->setName("default_camera");
+    camera_->setPosition3D({s.width / 2, s.height / 2, 1000.0f});
 }
 
-void Scene::stepPhysics(float) {}
+Vec3 Scene::getCameraPosition() const {
+    return camera_->getPosition3D();
+}
+
+void Scene::setCameraPosition(Vec3 p) {
+    camera_->setPosition3D(p);
+}
+
+void Scene::stepPhysics(float dt) {
+    if (physicsWorld_) {
+        physicsWorld_->step(dt);
+    }
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    // The camera is no child, so its actions run only while the scene does.
+    camera_->onEnter();
+}
+
+void Scene::onExit() {
+    camera_->onExit();
+    Node::onExit();
+}
 
 std::shared_ptr<ColorLayer> ColorLayer::create(Color4B color) {
     auto layer = std::make_shared<ColorLayer>();

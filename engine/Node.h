@@ -16,6 +16,7 @@
 namespace engine {
 
 class Action;
+class PhysicsBody;
 
 /// A scene-graph node. Created through `create()` factories and owned by `std::shared_ptr`: a
 /// parent owns its children, the parent link is non-owning.
@@ -180,6 +181,13 @@ public:
     /// The per-step hook that scheduleUpdate() drives.
     virtual void update(float dt) {}
 
+    // --- physics -------------------------------------------------------------------------------
+    /// Gives the node a body (replacing its old one); it joins the scene's world while the node
+    /// runs. A body that already belongs to another node is ignored.
+    void setPhysicsBody(const std::shared_ptr<PhysicsBody>& body);
+    /// The node's body, or null.
+    PhysicsBody* getPhysicsBody() const { return physicsBody_.get(); }
+
     /// Engine-internal: marks that a manager holds something for this node (speeds up cleanup).
     void markRegistered() { registered_ = true; }
     /// Engine-internal: makes room for n more children (a layout builds its known count).
@@ -193,6 +201,7 @@ protected:
 
 private:
     void insertChild(const Ptr& child, int localZ);
+    void dropPhysicsBody();
     void detachChild(std::size_t index, bool cleanup);
 
     std::string name_;
@@ -217,6 +226,7 @@ private:
     bool registered_ = false;
     std::uint8_t opacity_ = 255;
     Color3B color_;
+    std::shared_ptr<PhysicsBody> physicsBody_;
 };
 
 /// Engine-internal: the node a manager is running code for. It takes a reference only when a
@@ -257,15 +267,22 @@ public:
     /// The scene's physics world, or null (the jackpot scene creates one).
     PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
     void setPhysicsWorld(std::shared_ptr<PhysicsWorld> world) { physicsWorld_ = std::move(world); }
-    /// The scene's default camera position (3D uses only).
-    Vec3 getCameraPosition() const { return cameraPosition_; }
-    void setCameraPosition(Vec3 p) { cameraPosition_ = p; }
+    /// The scene's default camera: a node outside the children whose 3D position actions move.
+    Node* getDefaultCamera() const { return camera_.get(); }
+    /// The default camera's 3D position.
+    Vec3 getCameraPosition() const;
+    /// Places the default camera.
+    void setCameraPosition(Vec3 p);
     /// Called with the step by the Director after actions, before schedules.
     virtual void stepPhysics(float dt);
+    /// Enters with its camera.
+    void onEnter() override;
+    /// Exits with its camera.
+    void onExit() override;
 
 private:
     std::shared_ptr<PhysicsWorld> physicsWorld_;
-    Vec3 cameraPosition_;
+    std::shared_ptr<Node> camera_;
 };
 
 /// A flat coloured rectangle (the dim layer of popups).

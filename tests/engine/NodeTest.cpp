@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/Actions.h"
 #include "engine/NotificationCenter.h"
 
 #include <cmath>
@@ -135,4 +136,17 @@ TEST_F(NodeTest, UnknownSpriteFrameGivesAnEmptySpriteNotNull) {
     auto sprite = engine::Sprite::createWithSpriteFrameName("no/such/frame.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->hasEmptyFrame());
+}
+
+TEST_F(NodeTest, TheDefaultCameraIsANodeThatA3DMoveToCarries) {
+    engine::Node* camera = scene->getDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u) << "the camera is not a child";
+    const engine::Vec3 home = scene->getCameraPosition();
+    EXPECT_EQ(camera->getPosition3D(), home);
+    camera->runAction(engine::MoveTo::create(1.5f, home + engine::Vec3{0, 0, -300}));
+    steps(45);
+    EXPECT_NEAR(scene->getCameraPosition().z, home.z - 150.0f, 0.5f);
+    steps(45);
+    EXPECT_EQ(scene->getCameraPosition(), (home + engine::Vec3{0, 0, -300}));
 }

@@ -5,13 +5,22 @@
 
 #include "engine/Node.h"
 #include "events/dice/journey/JourneyRules.h"
-#include "foundation/PopupStandIn.h"
+#include "foundation/PopupBase.h"
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
-class LayerAsiaJourney : public PopupStandIn {
+namespace engine {
+class ScrollView;
+class Sprite;
+class Text;
+class LoadingBar;
+class Timeline;
+} // namespace engine
+
+class LayerAsiaJourney : public PopupBase {
 public:
     static constexpr std::size_t kConfigCount = kJourneyConfigCount;
     static constexpr int kRunLength = 432000;
@@ -86,14 +95,103 @@ public:
     static void setBalloonGuideStep(int step);
 
     // --- board screen ---------------------------------------------------------------------------
+    enum ButtonTag : int {
+        kCloseTag = 0,
+        kRollTag = 1,
+        kPlayTag = 2,
+        kBuildTag = 3,
+        kHelpTag = 4,
+        kGuideTag = 5,
+    };
+
+    ~LayerAsiaJourney() override;
+    /// Builds the board the first time it goes on stage (tickets become dice first).
+    void onEnter() override;
+    /// The roll guard and the home scene's touches never stay blocked by a board that went away.
+    void onCleanup() override;
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+
     /// Redraws an open screen from stored state.
     void refreshView();
-    int refreshCount = 0; ///< redraws so far
+    int refreshCount = 0; ///< redraws asked for from outside
+    void refreshRollPanel();
+    void showRollReady();
+    void onDiceChanged();
+    void scrollToPiece(float duration);
     /// Shows the coin marks of the plain cells one after another.
     void revealCoinCells();
     int coinRevealCount = 0; ///< reveals so far
+    /// Adds to the coin bank at once and animates its icon.
+    void addBankCoins(int amount);
+    /// Opens the dice shop that fits the boost on offer (the board is out of dice).
+    void openOutOfDiceShop();
+
+    /// One of the 32 die pictures by the last face, the super dice and the style; nothing for a
+    /// face above 7.
+    static void setDiePicture(engine::Sprite* sprite, bool style);
+    static void setBuildingPicture(engine::Sprite* sprite, int building);
+    /// A coin pop-up at node: the coins and the coin task's progress are stored at once; the
+    /// pop-up and its flight to the coin counter only show them.
+    static void popCoins(engine::Node* node, int amount);
+
+    std::array<engine::Node*, kJourneyCellCount> cellNodes{};
+    std::array<int, kJourneyCellCount> cellTypes{};
+    std::array<std::shared_ptr<engine::Timeline>, kJourneyCellCount> cellTimelines{};
+
+    engine::Node* getPiece() const { return piece_; }
+    engine::Node* getBuildPanel() const { return buildPanel_; }
+    engine::Timeline* getDiePanelTimeline() const { return diePanelTimeline_.get(); }
+    engine::Timeline* getLowerTimeline() const { return lowerTimeline_.get(); }
+    engine::Timeline* getBuildPanelTimeline() const { return buildPanelTimeline_.get(); }
+    engine::Sprite* getDieSprite() const { return dieSprite_; }
+    engine::Sprite* getBuildPicture() const { return buildPicture_; }
+    engine::ScrollView* getScrollView() const { return scroll_; }
 
 private:
     static int field(std::size_t index);
     static void setField(std::size_t index, int value);
+
+    void build();
+    void bindTagged(engine::Node* button, int tag);
+    void readCells(engine::Node* board);
+    void buildTopGroups(engine::Node* root);
+    void buildRollPanel(engine::Node* root);
+    void buildLastCell();
+    void redraw();
+    void redrawCells(int position);
+    void redrawBank();
+    void showNoDice();
+    void onGuideTarget();
+
+    bool built_ = false;
+    engine::Node* root_ = nullptr;
+    engine::ScrollView* scroll_ = nullptr;
+    engine::Node* piece_ = nullptr;
+    engine::Node* bankPanel_ = nullptr;
+    engine::Node* bankIcon_ = nullptr;
+    engine::Text* bankText_ = nullptr;
+    engine::Text* lastBankText_ = nullptr;
+    engine::Node* diePanel_ = nullptr;
+    engine::Node* die_ = nullptr;
+    engine::Sprite* dieSprite_ = nullptr;
+    engine::Text* diceCount_ = nullptr;
+    engine::Node* hintBubble_ = nullptr;
+    engine::Node* lower_ = nullptr;
+    engine::LoadingBar* ticketBar_ = nullptr;
+    engine::Text* ticketText_ = nullptr;
+    engine::Node* buildPanel_ = nullptr;
+    engine::Sprite* buildPicture_ = nullptr;
+    engine::Node* guideTarget_ = nullptr;
+    engine::Node* extraCoinsWidget_ = nullptr;
+    engine::Node* superDiceWidget_ = nullptr;
+    engine::Node* finishedBadge_ = nullptr;
+    engine::Node* lastBubble_ = nullptr;
+    engine::LoadingBar* lastProgress_ = nullptr;
+    engine::Text* lastProgressText_ = nullptr;
+    std::shared_ptr<engine::Timeline> diePanelTimeline_;
+    std::shared_ptr<engine::Timeline> dieFaceTimeline_;
+    std::shared_ptr<engine::Timeline> lowerTimeline_;
+    std::shared_ptr<engine::Timeline> buildPanelTimeline_;
+    std::shared_ptr<engine::Timeline> pieceTimeline_;
+    std::shared_ptr<engine::Timeline> lastCellTimeline_;
 };

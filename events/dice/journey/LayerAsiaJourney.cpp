@@ -497,12 +497,22 @@ void LayerAsiaJourney::onEnter() {
     }
 }
 
-void LayerAsiaJourney::onCleanup() {
-    engine::NotificationCenter::getInstance().removeAllObservers(this);
+// A roll blocks the journey's buttons and the home scene's; one cut off by a board that went away
+// gives both back. Without a roll the home scene's touches are left as they are (the arrival
+// queue may hold them).
+void LayerAsiaJourney::releaseRollGuard() {
+    if (!isRunning) {
+        return;
+    }
     isRunning = false;
     if (auto home = SceneHome::instance.lock()) {
         home->setTouchable(true);
     }
+}
+
+void LayerAsiaJourney::onCleanup() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    releaseRollGuard();
     PopupBase::onCleanup();
 }
 
@@ -514,8 +524,7 @@ void LayerAsiaJourney::bindTagged(engine::Node* button, int tag) {
 }
 
 void LayerAsiaJourney::build() {
-    // A roll cut off by a board that went away never leaves the buttons dead.
-    isRunning = false;
+    releaseRollGuard();
     convertTickets();
     playSound(kOpenSound);
     root_ = openLayout(getEncString(kLayoutEntry));

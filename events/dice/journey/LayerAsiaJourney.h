@@ -151,6 +151,7 @@ private:
     static int field(std::size_t index);
     static void setField(std::size_t index, int value);
 
+    static void releaseRollGuard();
     void build();
     void bindTagged(engine::Node* button, int tag);
     void readCells(engine::Node* board);

@@ -390,6 +390,26 @@ TEST(LayerAsiaJourneyTest, DiceChangesRedrawTheRollPanel) {
     EXPECT_TRUE(board->getDiePanelTimeline()->isLooping());
 }
 
+TEST(LayerAsiaJourneyTest, AGoneBoardGivesTheHomeSceneItsTouchesBack) {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    GameHarness h(options);
+    LayerDailyReward::hasShow = true;
+    SceneHome::fromType = kEnterFromStart;
+    auto home = SceneHome::createScene();
+    engine::Director::getInstance().runWithScene(home);
+    h.stepSeconds(1.0);
+    SceneHome::requestLayer(kLayerAsiaJourney);
+    engine::Node* board = home->getChildByName("LayerAsiaJourney");
+    ASSERT_TRUE(board);
+    // A roll under way blocks the home scene; the board goes before the roll ends.
+    LayerAsiaJourney::isRunning = true;
+    home->setTouchable(false);
+    board->removeFromParent();
+    EXPECT_FALSE(LayerAsiaJourney::isRunning);
+    EXPECT_TRUE(home->isTouchable());
+}
+
 TEST(LayerAsiaJourneyTest, OpensFromTheHomeIconAndByNumber) {
     GameHarness::Options options;
     options.runEmptyScene = false;

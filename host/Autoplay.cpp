@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "events/dice/journey/LayerAsiaJourney.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -102,6 +103,10 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerSetting*>(&popup)) {
         return LayerSetting::kCloseTag;
+    }
+    // The road does not roll the journey's dice: it closes the board.
+    if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
+        return LayerAsiaJourney::kCloseTag;
     }
     return -1;
 }

@@ -62,9 +62,14 @@ int clampToInt(long long value) {
 // always follows what is stored.
 void LayerAsiaJourney::loadConfigs() {
     configs = ::loadConfigs(kConfigKey, kConfigCount, 2);
-    for (std::size_t fixed : journeyClampStored(configs)) {
+    const std::vector<std::size_t> fixed = journeyClampStored(configs);
+    for (std::size_t field : fixed) {
         engine::Diagnostics::report("store", kConfigKey,
-                                    "field " + std::to_string(fixed) + " out of range");
+                                    "field " + std::to_string(field) + " out of range");
+    }
+    // Stored back in range, so the fault is reported once.
+    if (!fixed.empty()) {
+        saveConfigs();
     }
     if (!journeyHasValidTask(configs)) {
         engine::Diagnostics::report("store", kConfigKey, "unknown task kind");

@@ -304,7 +304,6 @@ void LayerAsiaJourney::setBalloonGuideStep(int step) {
 namespace {
 
 constexpr const char* kTable = "display_asia_journey.csv";
-constexpr int kJourneyNameEntry = 360;
 constexpr int kLayoutEntry = 3644;
 constexpr int kCellPrefixEntry = 3645;
 constexpr int kPlainTimelineEntry = 3646;

@@ -546,7 +546,12 @@ void LayerAsiaJourney::build() {
         scroll_->setContentSize(isTallScreen() ? kTallScrollSize : kScrollSize);
         scroll_->setPositionY(isTallScreen() ? kTallScrollY : 0.0f);
     }
-    readCells(findEntry(root_, kBoardEntry));
+    engine::Node* board = findEntry(root_, kBoardEntry);
+    // The board's length is the generated layout's: the scroll view follows it.
+    if (scroll_ && board) {
+        scroll_->setInnerContainerSize(board->getContentSize());
+    }
+    readCells(board);
     buildTopGroups(root_);
     buildRollPanel(root_);
     buildLastCell();

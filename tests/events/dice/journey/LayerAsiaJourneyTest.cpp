@@ -453,3 +453,21 @@ TEST(LayerAsiaJourneyTest, OpensFromTheHomeIconAndByNumber) {
     SceneHome::requestLayer(kLayerAsiaJourney);
     EXPECT_TRUE(dynamic_cast<LayerAsiaJourney*>(home->getChildByName("LayerAsiaJourney")));
 }
+
+TEST(LayerAsiaJourneyTest, ScrollsToKeepThePieceInView) {
+    GameHarness h;
+    auto board = openBoard(h);
+    engine::ScrollView* scroll = board->getScrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->getInnerContainerSize().height, scroll->getContentSize().height);
+    // At the start the board shows its bottom.
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, 0.0f);
+    LayerAsiaJourney::setPosition(200);
+    board->refreshView();
+    const float y = scroll->getInnerContainerPosition().y;
+    EXPECT_LT(y, 0.0f);
+    // The piece stands in the visible part of the view.
+    const float pieceOnScreen = board->getPiece()->getPositionY() + y;
+    EXPECT_GT(pieceOnScreen, 0.0f);
+    EXPECT_LT(pieceOnScreen, scroll->getContentSize().height);
+}

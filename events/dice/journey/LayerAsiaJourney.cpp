@@ -12,6 +12,9 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/dice/journey/AsiaJourneyExtraCoins.h"
+#include "events/dice/journey/AsiaJourneySuperDice.h"
+#include "events/dice/journey/AsiaJourneyTaskIcon.h"
 #include "events/dice/journey/LayerAsiaJourneyBuild.h"
 #include "events/dice/journey/LayerAsiaJourneyHelp.h"
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoins.h"
@@ -344,6 +347,7 @@ constexpr int kBuildPictureEntry = 3686;
 constexpr int kBuildButtonEntry = 3687;
 constexpr int kHelpEntry = 3688;
 constexpr int kHelpButtonEntry = 3689;
+constexpr int kTaskIconEntry = 3690;
 constexpr int kGuideTargetEntry = 3691;
 constexpr int kFinishedBadgeEntry = 3692;
 constexpr int kLastBubbleEntry = 3693;
@@ -624,9 +628,12 @@ void LayerAsiaJourney::buildTopGroups(engine::Node* root) {
     bankIcon_ = findEntry(bankPanel_, kBankIconEntry);
     bankText_ = findAs<engine::Text>(bankPanel_, kBankTextEntry);
     bindTagged(findEntry(top, kCloseEntry), kCloseTag);
-    // The boost widgets bind to these nodes; the out-of-dice shop reads their visibility.
+    // The out-of-dice shop reads the boost widgets' visibility.
     extraCoinsWidget_ = findEntry(top, kExtraCoinsWidgetEntry);
     superDiceWidget_ = findEntry(top, kSuperDiceWidgetEntry);
+    AsiaJourneyExtraCoins::create()->bindNode(extraCoinsWidget_, this);
+    AsiaJourneySuperDice::create()->bindNode(superDiceWidget_, this);
+    AsiaJourneyTaskIcon::create()->bindNode(findEntry(root, kTaskIconEntry), this);
     engine::Node* help = findEntry(root, kHelpEntry);
     raiseOnTallScreen(help, kTallTopY);
     bindTagged(findEntry(help, kHelpButtonEntry), kHelpTag);

@@ -109,6 +109,10 @@ TEST(LayerAsiaJourneyTest, ReadsTheCellsOnceFromTheLayout) {
     EXPECT_NE(board->cellTimelines[1], board->cellTimelines[5]);
     EXPECT_TRUE(board->cellTimelines[kBuilding0Cell]);
     EXPECT_FALSE(board->cellTimelines[2] || board->cellTimelines[3] || board->cellTimelines[375]);
+    for (const char* widget :
+         {"AsiaJourneyTaskIcon", "AsiaJourneySuperDice", "AsiaJourneyExtraCoins"}) {
+        EXPECT_TRUE(board->getChildByName(widget)) << widget;
+    }
     EXPECT_TRUE(h.missingResources().empty());
     EXPECT_TRUE(h.diagnostics().empty());
 }

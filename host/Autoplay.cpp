@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
 #include "foundation/ItemCoins.h"
@@ -120,6 +121,10 @@ int mainButtonTag(const PopupBase& popup) {
     // Without videos finished by the app's side, watching would wait for ever.
     if (dynamic_cast<const LayerWatchVideoCoins*>(&popup)) {
         return LayerWatchVideoCoins::kCloseTag;
+    }
+    // The road does not roll the journey's dice: it closes the board.
+    if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
+        return LayerAsiaJourney::kCloseTag;
     }
     return -1;
 }

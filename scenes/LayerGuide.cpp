@@ -746,20 +746,20 @@ bool LayerGuide::tryShowJourneyGuide6(engine::Node* first, engine::Node* second)
 }
 
 bool LayerGuide::tryShowJourneyDirectoryGuide(engine::Node* target) {
-    if (!target || LayerAsiaJourney::getBuildGuideStep() != 0) {
+    if (!target || LayerAsiaJourney::getTaskPopupGuideStep() != 0) {
         return false;
     }
-    LayerAsiaJourney::setBuildGuideStep(1);
+    LayerAsiaJourney::setTaskPopupGuideStep(1);
     showJourneyGuide(CsvTextTable::getString(kJourneyTable, 57), tallOr(860, 780), 0,
                      {0.0f, 1400.0f}, target, nullptr, kTapAnywhere);
     return true;
 }
 
 bool LayerGuide::tryShowJourneyBalloonGuide(engine::Node* target) {
-    if (!target || LayerAsiaJourney::getTaskGuideStep() != 0) {
+    if (!target || LayerAsiaJourney::getBalloonGuideStep() != 0) {
         return false;
     }
-    LayerAsiaJourney::setTaskGuideStep(1);
+    LayerAsiaJourney::setBalloonGuideStep(1);
     showJourneyGuide(CsvTextTable::getString(kJourneyTable, 61), 600, 0, {0.0f, 1000.0f}, target,
                      nullptr, kTapAnywhere);
     return true;

@@ -318,6 +318,16 @@ TEST_F(ActivityManagerTest, ResetsOfTheirEvents) {
     LayerAsiaJourney::reset();
     const std::vector<int> after = loadConfigs("asiajourney_config", 32);
     for (int i = 0; i < 32; ++i) {
+        // 16..18 hold the new run's task: 28 hours from now, of one of the five kinds.
+        if (i == 16) {
+            EXPECT_EQ(after[i], nowSeconds() + 100800);
+            continue;
+        }
+        if (i == 17 || i == 18) {
+            EXPECT_GE(after[i], i == 17 ? 0 : 2) << "entry " << i;
+            EXPECT_LE(after[i], i == 17 ? 4 : 16000) << "entry " << i;
+            continue;
+        }
         const bool kept = i == 3 || i == 5 || i == 6 || i == 29 || i == 30;
         const int expected = kept ? 9 : i == 1 ? 2 : i == 2 ? 7 : 0;
         EXPECT_EQ(after[i], expected) << "entry " << i;

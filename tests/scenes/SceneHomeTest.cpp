@@ -246,7 +246,8 @@ std::vector<StepCase> stepCases() {
          [] { return getStoredInt("level_quest", 0) == 1; }},
         {"6 journey", 10,
          [] {
-             saveConfigs("asiajourney_config", {0, 2});
+             // The board's first guide has been seen.
+             saveConfigs("asiajourney_config", {0, 2, 0, 3});
          },
          [](SceneHome& s) { return named(s, "LayerAsiaJourney"); },
          [] { return loadConfigs("asiajourney_config", 32)[31] == nowSeconds(); }},
@@ -455,7 +456,8 @@ TEST(SceneHomeArrivalTest, ResumesOnEachClosingAndEndsAfterThreeWithTheLevelStar
     // Four screens are due; each stops being due once shown.
     saveConfigs("magical_sale_config", {0, 3, 0, 0});
     storeEndTime("flower_sale_endtime", nowSeconds() + 23 * 3600 + 100);
-    saveConfigs("asiajourney_config", {0, 2});
+    // The board's first guide has been seen.
+    saveConfigs("asiajourney_config", {0, 2, 0, 3});
     storeEndTime("shell_endTime", nowSeconds() + 1000);
     auto home = runHome(kEnterFromLevelWon);
     h.stepSeconds(0.55);

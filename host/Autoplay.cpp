@@ -11,6 +11,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PopupBase.h"
+#include "merge/SceneMerge.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
@@ -106,6 +107,10 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerSetting*>(&popup)) {
         return LayerSetting::kCloseTag;
+    }
+    // The road plays levels: the merge screen is only passed through.
+    if (dynamic_cast<const SceneMerge*>(&popup)) {
+        return SceneMerge::kTagClose;
     }
     return -1;
 }

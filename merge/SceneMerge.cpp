@@ -244,8 +244,6 @@ void SceneMerge::close() {
     if (infoBarNode) {
         infoBarNode->runAction(engine::ScaleTo::create(kInfoBarScaleSeconds, 0.0f));
     }
-    // Scheduled before the removal, which drops the layer's pending callbacks.
-    runAfterDelay(this, postCheckShowLayer, kCloseSeconds);
-    closePopup(100, 140, false, kCloseSeconds);
+    closeResumingQueue(100, 140, false, kCloseSeconds);
     playSound(kSound);
 }

@@ -42,9 +42,7 @@ protected:
         harness.store().setString("merge_plate", formatMergeBoard(items));
         root = SceneMerge::create();
         harness.runningScene()->addChild(root);
-        auto created = LayerMergeBoard::create();
-        board = created.get();
-        root->addChild(created);
+        board = root->board;
     }
     static MergeBoardItems fullBoard() {
         MergeBoardItems items{};
@@ -58,6 +56,17 @@ protected:
             openBoard({});
         }
         return LayerMergeStorage::open(root.get());
+    }
+    static engine::Node* findBelow(engine::Node* node, const std::string& name) {
+        for (const auto& child : node->getChildren()) {
+            if (child->getName() == name) {
+                return child.get();
+            }
+            if (engine::Node* found = findBelow(child.get(), name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
     static ItemMergeStorageSlot* cell(LayerMergeStorage* popup, int i) {
         return dynamic_cast<ItemMergeStorageSlot*>(
@@ -291,13 +300,14 @@ TEST_F(MergeStorageTest, TheInfoButtonOpensTheChainPopupForTheSlotsItem) {
 
 TEST_F(MergeStorageTest, ClosingRemovesThePopupAThirdOfASecondLater) {
     LayerMergeStorage* popup = openPopup();
-    engine::Node* close = harness.findDeep(getEncString(213));
+    ASSERT_NE(popup, nullptr);
+    // The popup's own close, not the merge layer's one under it.
+    engine::Node* close = findBelow(popup, getEncString(213));
     ASSERT_NE(close, nullptr);
     harness.tap(close);
     EXPECT_NE(root->getChildByName(LayerMergeStorage::kNodeName), nullptr);
     harness.stepSeconds(0.4);
     EXPECT_EQ(root->getChildByName(LayerMergeStorage::kNodeName), nullptr);
-    (void)popup;
 }
 
 } // namespace

@@ -30,11 +30,11 @@
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerGuide.h"
 #include "support/GameHarness.h"
-#include "support/ProcessKill.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 
@@ -210,7 +210,13 @@ TEST_F(SceneMergeTest, TheStoreAndHelpButtonsOpenTheirScreens) {
     open();
     harness.stepSeconds(1.0);
     ASSERT_TRUE(tapNamed("btn_store"));
-    EXPECT_NE(openMerge()->getChildByName(LayerMergeStore::kNodeName), nullptr);
+    auto* store =
+        dynamic_cast<LayerMergeStore*>(openMerge()->getChildByName(LayerMergeStore::kNodeName));
+    ASSERT_NE(store, nullptr);
+    // The store covers the layer's buttons: the player closes it before reaching the help.
+    ASSERT_TRUE(harness.tap(store->closeButton));
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(openMerge()->getChildByName(LayerMergeStore::kNodeName), nullptr);
     ASSERT_TRUE(tapNamed("btn_help"));
     EXPECT_NE(openMerge()->getChildByName(LayerMergeHelp::kNodeName), nullptr);
 }
@@ -311,22 +317,17 @@ TEST_F(SceneMergeTest, TicketChestsAreCreditedOnceWhenTheLayerClosesDuringTheFli
     EXPECT_EQ(harness.storedInt(ItemBlueChest::kPendingChestsKey), 0);
 }
 
-// The child opens the merge screen, lets the ticket chests set off, reports and waits, its game
-// still live, to be killed.
-[[noreturn]] void flyTicketChestsAndWait(GameHarness& harness, int out) {
-    harness.reopenStore();
-    auto layer = SceneMerge::create();
-    harness.runningScene()->addChild(layer, 0, SceneMerge::kNodeName);
-    harness.stepSeconds(0.8);
-    reportAndWait(out, std::to_string(ItemBlueChest::getTickets()) + " " +
-                           std::to_string(ItemBlueChest::chestCount(0)));
-}
-
 TEST_F(SceneMergeTest, TicketChestsInTheAirWhenTheProcessIsKilledArePaidOnceAtRelaunch) {
     setStoredInt("merge_ticket", 44);
-    const std::string report =
-        reportThenKill([this](int out) { flyTicketChestsAndWait(harness, out); });
-    EXPECT_EQ(report, "14 2") << "the tickets were spent, the chests still in the air";
+    // Killed once the ticket chests have set off, the merge layer still open.
+    ASSERT_TRUE(harness.playUntilKilled([&](const std::function<void()>& ready) {
+        auto layer = SceneMerge::create();
+        harness.runningScene()->addChild(layer, 0, SceneMerge::kNodeName);
+        harness.stepSeconds(0.8);
+        ready();
+    }));
+    EXPECT_EQ(ItemBlueChest::getTickets(), 14) << "the tickets were spent";
+    EXPECT_EQ(ItemBlueChest::chestCount(0), 2) << "the chests still in the air";
 
     for (int launch = 0; launch < 2; ++launch) {
         harness.reopenStore();
@@ -459,14 +460,17 @@ TEST_F(SceneMergeTest, TheStorageButtonGlowsOrShakesUnderADraggedItemAndTakesThe
 TEST_F(SceneMergeTest, TheChestTipShowsItsTextInTwoLinesAndHidesAgain) {
     auto tip = ItemMergeChestTip::create();
     harness.runningScene()->addChild(tip);
-    engine::Node* bubble = harness.findDeep("chest_tip")->getChildByName("picture");
-    EXPECT_FALSE(bubble->isVisible());
+    engine::Node* layout = harness.findDeep("merge_chest_tip");
+    ASSERT_NE(layout, nullptr);
+    engine::Node* bubble = layout->getChildByName("picture");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isVisibleInTree());
     tip->showTip("Open this chest for items up to level nine");
     EXPECT_EQ(tip->shownText(), "Open this chest for items up to level nine");
     EXPECT_EQ(std::ranges::count(tip->getText()->getString(), '\n'), 1);
-    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_TRUE(bubble->isVisibleInTree());
     harness.stepSeconds(5.5);
-    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_FALSE(bubble->isVisibleInTree());
 }
 
 // --- home icon ----------------------------------------------------------------------------------

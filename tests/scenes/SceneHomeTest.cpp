@@ -87,7 +87,8 @@ void quietHome(GameHarness& h, int level) {
     LayerMonkeyRun::isRestart = false;
     const int now = nowSeconds();
     setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 1);
+    // Every merge guide step done: the icon guide, the help popup and the board guide.
+    setStoredInt("merge_guide", 3);
     setStoredInt("monthly_guide", 1);
     setStoredInt("te_guide", 1);
     saveConfigs("jigsaw_config", std::vector<int>(21, 1));

@@ -16,6 +16,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -56,17 +57,6 @@ protected:
             openBoard({});
         }
         return LayerMergeStorage::open(root.get());
-    }
-    static engine::Node* findBelow(engine::Node* node, const std::string& name) {
-        for (const auto& child : node->getChildren()) {
-            if (child->getName() == name) {
-                return child.get();
-            }
-            if (engine::Node* found = findBelow(child.get(), name)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
     static ItemMergeStorageSlot* cell(LayerMergeStorage* popup, int i) {
         return dynamic_cast<ItemMergeStorageSlot*>(
@@ -302,7 +292,7 @@ TEST_F(MergeStorageTest, ClosingRemovesThePopupAThirdOfASecondLater) {
     LayerMergeStorage* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     // The popup's own close, not the merge layer's one under it.
-    engine::Node* close = findBelow(popup, getEncString(213));
+    engine::Node* close = childByEntry(childByEntry(childByEntry(popup->getRoot(), 1), 437), 213);
     ASSERT_NE(close, nullptr);
     harness.tap(close);
     EXPECT_NE(root->getChildByName(LayerMergeStorage::kNodeName), nullptr);

@@ -28,6 +28,8 @@
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
+#include "merge/ItemBlueChest.h"
+#include "merge/NodeMergeTicketCounter.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 #include "villa/LayerVilla.h"
@@ -315,6 +317,9 @@ void LayerLevelWin::refreshView() {
             boost_ = PendingReward::hold(this, GameItem::Coins,
                                          total > INT_MAX ? INT_MAX : static_cast<int>(total));
         }
+        // The merge tickets collected in the level are the player's only once it is won.
+        ItemBlueChest::addTickets(NodeMergeTicketCounter::count);
+        NodeMergeTicketCounter::count = 0;
     });
     playSound("qx_deb_city");
 

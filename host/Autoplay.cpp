@@ -14,6 +14,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PopupBase.h"
+#include "merge/SceneMerge.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerLives.h"
@@ -125,6 +126,10 @@ int mainButtonTag(const PopupBase& popup) {
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
         return LayerAsiaJourney::kCloseTag;
+    }
+    // The road plays levels: the merge screen is only passed through.
+    if (dynamic_cast<const SceneMerge*>(&popup)) {
+        return SceneMerge::kTagClose;
     }
     return -1;
 }

@@ -29,3 +29,14 @@ void ItemMergeBuildIcon::refreshReadyItems() {
         engine::NotificationCenter::getInstance().post(kReadyNotice);
     }
 }
+
+std::shared_ptr<ItemMergeBuildIcon> ItemMergeBuildIcon::create() {
+    return std::make_shared<ItemMergeBuildIcon>();
+}
+
+void ItemMergeBuildIcon::bindNode(engine::Node* node, engine::Node* parent) {
+    iconNode = node;
+    if (parent) {
+        parent->addChild(self());
+    }
+}

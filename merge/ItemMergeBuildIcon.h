@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,4 +21,10 @@ public:
     /// Rebuilds the list from the stored board and storage; posts "merge_build_item_finish" when
     /// its length changed.
     static void refreshReadyItems();
+
+    static std::shared_ptr<ItemMergeBuildIcon> create();
+    /// Binds the build button's layout node; the icon lives under parent.
+    void bindNode(engine::Node* node, engine::Node* parent);
+
+    engine::Node* iconNode = nullptr;
 };

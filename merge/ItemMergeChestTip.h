@@ -19,6 +19,7 @@ public:
     /// Shows the text in two lines and plays the bubble once.
     void showTip(const std::string& text);
     const std::string& shownText() const { return text_; }
+    engine::Text* getText() const { return textNode_; }
 
 private:
     bool init();

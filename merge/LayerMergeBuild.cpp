@@ -3,6 +3,7 @@
 #include "merge/MergeConfigCache.h"
 #include "merge/MergeRules.h"
 
+#include "engine/KeyValueStore.h"
 #include "foundation/PlatformServices.h"
 
 #include <algorithm>
@@ -95,4 +96,15 @@ bool LayerMergeBuild::isNeededByBuild(int type, int level) {
         }
     }
     return false;
+}
+
+void LayerMergeBuild::reset() {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.batch([&] {
+        setStoredInt("merge_build_all", 0);
+        setStoredInt("merge_build_index", 0);
+        for (int n = 0; n < kBuildCount; ++n) {
+            store.setString("merge_build_finished" + std::to_string(n), "");
+        }
+    });
 }

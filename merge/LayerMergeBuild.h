@@ -26,4 +26,6 @@ public:
     static bool isNeededByBuild(int type, int level);
     /// The placed flags of build n, "merge_build_finished<n>", padded to 29.
     static std::vector<bool> loadFinished(int n);
+    /// A new season: build 0, nothing placed, the last reward not claimed.
+    static void reset();
 };

@@ -2,6 +2,7 @@
 
 #include "merge/MergeConfigCache.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 
 namespace {
@@ -36,4 +37,12 @@ void LayerMergeSet::setUnlocked(int type, int level, bool flag) {
     flags.resize(kFlagCount);
     unlocks().store(flags);
     engine::NotificationCenter::getInstance().post("merge_chest_count_change");
+}
+
+void LayerMergeSet::reset() {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.batch([&] {
+        store.setString("merge_item_unlock", "");
+        store.setString("merge_item_claim", "");
+    });
 }

@@ -12,4 +12,6 @@ public:
     static bool isItemUnlocked(int type, int level);
     /// Stores a changed flag and posts "merge_chest_count_change"; an unchanged one does nothing.
     static void setUnlocked(int type, int level, bool flag = true);
+    /// A new season: no item seen and no reward claimed.
+    static void reset();
 };

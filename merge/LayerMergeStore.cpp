@@ -2,7 +2,6 @@
 
 #include "merge/ItemBlueChest.h"
 #include "merge/ItemMergeChestTip.h"
-#include "merge/MergeFeature.h"
 #include "merge/MergeStorageRules.h"
 #include "merge/SceneMerge.h"
 
@@ -194,7 +193,7 @@ void LayerMergeStore::buyChest() {
     // and a store closed (or a process killed) before it lands still pays it.
     engine::KeyValueStore::instance().batch([&] {
         ItemCoins::addCoins(-kChestPrice);
-        credit = FlyCredit::create(kMergeChestFlyKind, 1);
+        credit = FlyCredit::create(ItemBlueChest::kPendingChestsKey, 1);
     });
     std::shared_ptr<engine::Node> picture = engine::loadLayout(getEncString(kChestPictureEntry));
     if (!picture) {

@@ -2,8 +2,7 @@
 
 #include "merge/ItemBlueChest.h"
 
-#include "foundation/FlyCredit.h"
-
 void registerMergeFeature() {
-    FlyCredit::registerKind(kMergeChestFlyKind, [](int n) { ItemBlueChest::addChests(n, 0); });
+    // Chests made from tickets are paid on landing, or by the launch after a killed process.
+    ItemBlueChest::registerFlyKind();
 }

@@ -20,12 +20,13 @@
 #include "host/Autoplay.h"
 #include "merge/ItemBlueChest.h"
 #include "merge/LayerMergeStore.h"
-#include "merge/MergeFeature.h"
+#include "merge/ItemBlueChest.h"
 #include "merge/SceneMerge.h"
 #include "platform/JavaPart.h"
 #include "scenes/LayerLives.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
+#include "support/ProcessKill.h"
 
 #include <gtest/gtest.h>
 
@@ -198,50 +199,6 @@ std::string freshFolder(const std::string& prefix) {
     return folder.string();
 }
 
-// The child's last act: tells the parent what it sees and waits, its game still live, to be killed.
-[[noreturn]] void reportAndWait(int out, const std::string& report) {
-    const ssize_t written = write(out, report.data(), report.size());
-    close(out);
-    if (written != static_cast<ssize_t>(report.size())) {
-        _exit(1);
-    }
-    for (;;) {
-        pause();
-    }
-}
-
-// Runs child(folder, out) in a forked process, reads its report, then kills it with SIGKILL, so
-// that nothing of the child's cleanup runs. Gives the report.
-std::string reportThenKill(void (*child)(const std::string&, int), const std::string& folder) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        child(folder, fds[1]);
-        _exit(1);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; pid > 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    if (pid < 0) {
-        ADD_FAILURE() << "no fork";
-        return {};
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    return report;
-}
-
 // The child plays to the middle of the first level with quest tiles counted, writes the board it
 // sees once the board has settled and waits to be killed.
 [[noreturn]] void playToMiddleOfAQuestLevel(const std::string& folder, int out) {
@@ -273,7 +230,8 @@ std::string reportThenKill(void (*child)(const std::string&, int), const std::st
 
 TEST(MainRoad, AKillInTheMiddleOfALevelResumesThatBoard) {
     const std::string folder = freshFolder("mahjong-e2e-");
-    const std::string before = reportThenKill(playToMiddleOfAQuestLevel, folder);
+    const std::string before =
+        reportThenKill([&](int out) { playToMiddleOfAQuestLevel(folder, out); });
     ASSERT_EQ(before.rfind("level ", 0), 0u) << before;
 
     std::string after;
@@ -346,7 +304,7 @@ std::string starsState() {
 TEST(MainRoad, AFlyOfARegisteredKindKilledInTheAirIsPaidOnceAtTheNextLaunch) {
     FlyCredit::registerKind(kStarsPendingKey, creditStars);
     const std::string folder = freshFolder("mahjong-fly-");
-    EXPECT_EQ(reportThenKill(flyStarsAndWait, folder), "stars 4 pending 6");
+    EXPECT_EQ(reportThenKill([&](int out) { flyStarsAndWait(folder, out); }), "stars 4 pending 6");
 
     std::vector<std::string> launches;
     for (int i = 0; i < 2; ++i) {
@@ -368,7 +326,7 @@ std::string chestState() {
     auto& store = engine::KeyValueStore::instance();
     return "coins " + std::to_string(ItemCoins::getCoins()) + " chests " +
            std::to_string(ItemBlueChest::chestCount(0)) + " pending " +
-           std::to_string(store.getInt(kMergeChestFlyKind, 0));
+           std::to_string(store.getInt(ItemBlueChest::kPendingChestsKey, 0));
 }
 
 // The child launches, buys the coin chest in the merge store with its last 4000 coins, steps half
@@ -397,7 +355,7 @@ std::string chestState() {
 
 TEST(MainRoad, TheMergeCoinChestKilledInTheAirIsCreditedOnceAfterARelaunch) {
     const std::string folder = freshFolder("mahjong-chest-");
-    EXPECT_EQ(reportThenKill(buyChestAndWait, folder), "coins 0 chests 2 pending 1");
+    EXPECT_EQ(reportThenKill([&](int out) { buyChestAndWait(folder, out); }), "coins 0 chests 2 pending 1");
 
     std::vector<std::string> launches;
     for (int i = 0; i < 2; ++i) {

@@ -16,6 +16,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,7 @@ protected:
         harness.store().setString("merge_plate", formatMergeBoard(items));
         root = SceneMerge::create();
         harness.runningScene()->addChild(root);
-        auto created = LayerMergeBoard::create();
-        board = created.get();
-        root->addChild(created);
+        board = root->board;
     }
     static MergeBoardItems fullBoard() {
         MergeBoardItems items{};
@@ -291,13 +290,14 @@ TEST_F(MergeStorageTest, TheInfoButtonOpensTheChainPopupForTheSlotsItem) {
 
 TEST_F(MergeStorageTest, ClosingRemovesThePopupAThirdOfASecondLater) {
     LayerMergeStorage* popup = openPopup();
-    engine::Node* close = harness.findDeep(getEncString(213));
+    ASSERT_NE(popup, nullptr);
+    // The popup's own close, not the merge layer's one under it.
+    engine::Node* close = childByEntry(childByEntry(childByEntry(popup->getRoot(), 1), 437), 213);
     ASSERT_NE(close, nullptr);
     harness.tap(close);
     EXPECT_NE(root->getChildByName(LayerMergeStorage::kNodeName), nullptr);
     harness.stepSeconds(0.4);
     EXPECT_EQ(root->getChildByName(LayerMergeStorage::kNodeName), nullptr);
-    (void)popup;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "merge/ItemBlueChest.h"
 #include "merge/ItemMergeChestTip.h"
 #include "merge/LayerMergeStoreComplete.h"
-#include "merge/MergeFeature.h"
+#include "merge/ItemBlueChest.h"
 #include "merge/SceneMerge.h"
 
 #include "engine/Director.h"
@@ -46,7 +46,7 @@ protected:
     void setCoins(int coins) { ItemCoins::addCoins(coins - ItemCoins::getCoins()); }
     LayerMergeStore* open() { return LayerMergeStore::open(root.get()); }
     bool storeOpen() const { return root->getChildByName(LayerMergeStore::kNodeName) != nullptr; }
-    int pendingChests() const { return harness.storedInt(kMergeChestFlyKind); }
+    int pendingChests() const { return harness.storedInt(ItemBlueChest::kPendingChestsKey); }
 };
 
 TEST(MergeStoreChest, TheCoinChestCostsFourThousand) {
@@ -72,7 +72,7 @@ TEST(MergeStoreChest, TheCoinChestCostsFourThousand) {
         fresh.stepSeconds(1.5);
         EXPECT_EQ(ItemBlueChest::chestCount(0), c.chestsAfter) << c.coins;
         EXPECT_EQ(asked, c.coinStore) << c.coins;
-        EXPECT_EQ(fresh.storedInt(kMergeChestFlyKind), 0) << c.coins;
+        EXPECT_EQ(fresh.storedInt(ItemBlueChest::kPendingChestsKey), 0) << c.coins;
         EXPECT_EQ(store->chestCountText->getString(), "x" + std::to_string(c.chestsAfter));
         engine::NotificationCenter::getInstance().removeAllObservers(&asked);
     }

@@ -137,8 +137,12 @@ std::vector<StepCase> stepCases() {
              storeEndTime("merge_endtime", nowSeconds() + 1000);
          },
          [](G& g, N t) { return g.tryShowMergeGuide1(t); }, key("merge_guide"), true, 1},
-        {"merge 1, no season", level(30), [](G& g, N t) { return g.tryShowMergeGuide1(t); },
-         key("merge_guide"), false, 0},
+        {"merge 1, in the pause",
+         [] {
+             LevelDataManager::setLevel(30);
+             storeEndTime("merge_endtime", nowSeconds() - 1000);
+         },
+         [](G& g, N t) { return g.tryShowMergeGuide1(t); }, key("merge_guide"), false, 0},
         {"monthly 1, unlocked", level(67), [](G& g, N t) { return g.tryShowMonthlyGuide1(t); },
          key("monthly_guide"), true, 1},
         {"monthly 1, locked", level(66), [](G& g, N t) { return g.tryShowMonthlyGuide1(t); },

@@ -87,7 +87,8 @@ void quietHome(GameHarness& h, int level) {
     LayerMonkeyRun::isRestart = false;
     const int now = nowSeconds();
     setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 1);
+    // Every merge guide step done: the icon guide, the help popup and the board guide.
+    setStoredInt("merge_guide", 3);
     setStoredInt("monthly_guide", 1);
     setStoredInt("te_guide", 1);
     saveConfigs("jigsaw_config", std::vector<int>(21, 1));
@@ -802,6 +803,45 @@ TEST(SceneHomeSaleTest, ARunOpensItsPopupByItselfOnceHoweverTheHomeWasEntered) {
     }
     EXPECT_EQ(getStoredInt("sales_show_times0", 0), 1);
     EXPECT_EQ(getStoredInt("sales_canshow", 0), 1);
+}
+
+// The merge guide end to end: the queue points at the merge icon, its touch opens the merge
+// layer, which shows the help; closing the help shows the board step, and closing the layer
+// resumes the queue.
+TEST(SceneHomeMergeGuideTest, LeadsFromTheIconThroughTheHelpToTheBoard) {
+    GameHarness h(noScene());
+    quietHome(h, 30);
+    setStoredInt("merge_guide", 0);
+    storeEndTime("merge_endtime", nowSeconds() + 100000);
+    auto home = runHome(kEnterFromLevelWon);
+    h.stepSeconds(2.0);
+    auto guide = LayerGuide::instance.lock();
+    ASSERT_TRUE(guideShown());
+    EXPECT_EQ(getStoredInt("merge_guide", 0), 1);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+
+    ASSERT_TRUE(h.tap(guide->targetButton));
+    ASSERT_NE(home->getChildByName("SceneMerge"), nullptr);
+    EXPECT_EQ(getStoredInt("merge_guide", 0), 2);
+    h.stepSeconds(2.0);
+    engine::Node* help = h.findDeep("merge_help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(h.tap(help->getChildByName("panel")->getChildByName("btn_close")));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(h.findDeep("merge_help"), nullptr);
+    EXPECT_EQ(getStoredInt("merge_guide", 0), 3);
+    EXPECT_TRUE(guideShown()) << "the board step over two cells";
+
+    ASSERT_TRUE(h.tap(guide->targetButton));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+    ASSERT_TRUE(h.tap(h.find("SceneMerge/merge_scene/panel/top_bar/btn_close")));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(home->getChildByName("SceneMerge"), nullptr);
+    // Nothing else is due: the queue's next step ends it with the next level's start.
+    EXPECT_FALSE(home->isArrivalQueueActive());
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+    EXPECT_TRUE(h.missingResources().empty());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/Node.h"
 #include "foundation/PlatformServices.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,40 +25,14 @@
 
 namespace {
 
-// A booted engine with the built assets, an empty running scene and a store in a temporary folder.
-class BenchEngine {
-public:
-    BenchEngine() {
-        folder_ = (std::filesystem::temp_directory_path() / "bench_merge_XXXXXX").string();
-        ok_ = mkdtemp(folder_.data()) != nullptr;
-        if (ok_) {
-            engine::boot({MAHJONG_BUILT_ASSETS, folder_ + "/store.db"});
-            engine::Director::getInstance().runWithScene(engine::Scene::create());
-        }
-    }
-    ~BenchEngine() {
-        if (ok_) {
-            engine::shutdown();
-            std::filesystem::remove_all(folder_);
-        }
-    }
-    BenchEngine(const BenchEngine&) = delete;
-    BenchEngine& operator=(const BenchEngine&) = delete;
-    bool ok() const { return ok_; }
-
-    // Stores the items (and bubbles) and opens a board on them in the running scene.
-    LayerMergeBoard* openBoard(const MergeBoardItems& items, const std::string& bubbles = {}) {
-        engine::KeyValueStore::instance().setString("merge_plate", formatMergeBoard(items));
-        engine::KeyValueStore::instance().setString("merge_bubbles", bubbles);
-        auto board = LayerMergeBoard::create();
-        engine::Director::getInstance().getRunningScene()->addChild(board);
-        return board.get();
-    }
-
-private:
-    std::string folder_;
-    bool ok_ = false;
-};
+// Stores the items (and bubbles) and opens a board on them in the running scene.
+LayerMergeBoard* openBoard(const MergeBoardItems& items, const std::string& bubbles = {}) {
+    engine::KeyValueStore::instance().setString("merge_plate", formatMergeBoard(items));
+    engine::KeyValueStore::instance().setString("merge_bubbles", bubbles);
+    auto board = LayerMergeBoard::create();
+    engine::Director::getInstance().getRunningScene()->addChild(board);
+    return board.get();
+}
 
 // Every usable cell holds an item of chains 1..8 at a mix of levels, but the first `free` ones.
 MergeBoardItems fullBoard(int free) {
@@ -71,12 +47,12 @@ MergeBoardItems fullBoard(int free) {
 }
 
 void spawnItemsSevenFreeCells(benchmark::State& state) {
-    BenchEngine bench;
+    BenchEngine bench("bench_merge");
     if (!bench.ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    LayerMergeBoard* board = bench.openBoard(fullBoard(7));
+    LayerMergeBoard* board = openBoard(fullBoard(7));
     for (auto _ : state) {
         board->spawnItems(7, 9);
         state.PauseTiming();
@@ -90,7 +66,7 @@ void spawnItemsSevenFreeCells(benchmark::State& state) {
 BENCHMARK(spawnItemsSevenFreeCells)->Unit(benchmark::kMicrosecond);
 
 void mergeDropWithSaveFullBoard(benchmark::State& state) {
-    BenchEngine bench;
+    BenchEngine bench("bench_merge");
     if (!bench.ok()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -98,7 +74,7 @@ void mergeDropWithSaveFullBoard(benchmark::State& state) {
     MergeBoardItems items = fullBoard(0);
     items[mergeCellIndex(0, 0)] = {3, 2};
     items[mergeCellIndex(1, 0)] = {3, 2};
-    LayerMergeBoard* board = bench.openBoard(items);
+    LayerMergeBoard* board = openBoard(items);
     const engine::Vec2 target = LayerMergeBoard::cellPosition(1, 0);
     for (auto _ : state) {
         board->onItemDropped({0, 0}, target);
@@ -115,7 +91,7 @@ BENCHMARK(mergeDropWithSaveFullBoard)->Unit(benchmark::kMicrosecond);
 
 // A full board with a live bubble on five cells: each cell's once-a-second tick.
 void cellTicksOneSecond(benchmark::State& state) {
-    BenchEngine bench;
+    BenchEngine bench("bench_merge");
     if (!bench.ok()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -124,7 +100,7 @@ void cellTicksOneSecond(benchmark::State& state) {
     for (int column = 0; column < 5; ++column) {
         bubbles += std::to_string(column) + "*2*" + std::to_string(nowSeconds() + 60) + "*";
     }
-    LayerMergeBoard* board = bench.openBoard(fullBoard(0), bubbles);
+    LayerMergeBoard* board = openBoard(fullBoard(0), bubbles);
     for (auto _ : state) {
         for (int i = 0; i < kMergeCellCount; ++i) {
             board->cellAt(i % kMergeColumns, i / kMergeColumns)->onTick(1.0f);
@@ -137,7 +113,7 @@ BENCHMARK(cellTicksOneSecond)->Unit(benchmark::kMicrosecond);
 // The storage button asks on every drag move (up to 60 a second): 100 owned slots, only the last
 // one free, so the whole list is scanned.
 void storageHasFreeSlotHundredSlots(benchmark::State& state) {
-    BenchEngine engine;
+    BenchEngine engine("bench_merge");
     if (!engine.ok()) {
         state.SkipWithError("no store folder");
         return;

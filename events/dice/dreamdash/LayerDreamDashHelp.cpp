@@ -19,7 +19,7 @@ constexpr int kOpenEnd = 108;
 constexpr int kCloseStart = 120;
 constexpr int kCloseEnd = 140;
 // Darker than the event's other popups.
-constexpr std::uint8_t kDimOpacity = 250;
+constexpr std::uint8_t kRulesDimOpacity = 250;
 
 } // namespace
 
@@ -36,7 +36,7 @@ void LayerDreamDashHelp::init() {
         return;
     }
     if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDimOpacity);
+        dim->setOpacity(kRulesDimOpacity);
     }
     engine::Node* panel = root->getChildByName("panel");
     if (!panel) {

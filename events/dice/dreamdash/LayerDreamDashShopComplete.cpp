@@ -27,8 +27,8 @@ std::string timesText(int amount) {
     return "X" + std::to_string(amount);
 }
 
-// The board redraws its dice; at most once a day the purchase gift goes with it. The gift is
-// marked even with no board open to show it, as the board's own free gift would be.
+// An open board redraws its dice and, at most once a day, shows the purchase gift. The day is
+// counted from this claim even when no board is open to show the gift.
 void postClaim() {
     auto& centre = engine::NotificationCenter::getInstance();
     centre.post("add_dice_num");

@@ -17,7 +17,7 @@ constexpr int kTitleRow = 550;
 constexpr int kOpenEnd = 35;
 constexpr int kCloseStart = 182;
 constexpr int kCloseEnd = 204;
-constexpr float kRemoveDelay = 0.3667f;
+constexpr float kShopRemoveDelay = 0.3667f;
 
 std::string timesText(int amount) {
     return "X" + std::to_string(amount);
@@ -101,6 +101,6 @@ void LayerDreamDashShop::onButtonTouch(engine::Widget* button, engine::TouchEven
     if (tag == kCloseTag) {
         button->setEnabled(false);
         playSound(LayerDreamDash::kPopupSound);
-        closePopup(kCloseStart, kCloseEnd, false, kRemoveDelay);
+        closePopup(kCloseStart, kCloseEnd, false, kShopRemoveDelay);
     }
 }

@@ -419,7 +419,8 @@ void SceneBase::deliverPendingPurchases() {
         const DicePack& dice = kDicePacks[pack];
         deliver(dice.product, [&] {
             auto* popup = addPopup<LayerDreamDashShopComplete>(scene, kPopupZ3);
-            LayerDreamDash::addDice(dice.dice);
+            // Stored as it stands, without the notice: the pack popup's claim tells the board.
+            LayerDreamDash::setDiceCount(LayerDreamDash::getDiceCount() + dice.dice);
             addGoods(dice.goods.data(), dice.goodsCount);
             if (popup) {
                 popup->showPack(pack);

@@ -253,6 +253,81 @@ TEST_F(TreasureExpressLevelTest, NoPanelWhileTheEventDoesNotRun) {
     EXPECT_EQ(LayerTreasureExpress::getTickets(), 0);
 }
 
+// One run as a player meets it: the scheduler starts the express at level 31, won levels bring
+// the tiles' tickets, the screen loads four wagons, the train is bought through the Java part and
+// the next train is spun.
+TEST_F(TreasureExpressLevelTest, ARunPlaysThroughFromItsStartToTheNextTrain) {
+    const int kStartSecond = 9;
+    installNativeCallbacks();
+    auto policy = harness.java().policy();
+    policy.autoCompletePurchases = true;
+    harness.java().setPolicy(policy);
+    LayerTreasureExpress::endTime = -1;
+    LevelDataManager::setLevel(31);
+    // At this second the scheduler's rotation reaches the express while a place is free.
+    harness.setDateTime(2026, 3, 2, 10, 0, kStartSecond);
+    ActivityManager::init();
+    ASSERT_TRUE(ActivityManager::isRunning(kActivityTreasureExpress));
+    EXPECT_GT(LayerTreasureExpress::getLeftTime(), 0);
+    EXPECT_EQ(LayerTreasureExpress::getTickets(), 10);
+    for (int level = 0; level < 4; ++level) {
+        ASSERT_NE(winLevelWith(6, 6), nullptr);
+        harness.stepSeconds(3.0);
+        // Leave the won level before the next one starts.
+        for (const auto& child : harness.runningScene()->getChildren()) {
+            if (dynamic_cast<LayerMahjongBoard*>(child.get())) {
+                child->removeFromParent();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(LayerTreasureExpress::getTickets(), 58);
+
+    auto home = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(home);
+    harness.stepSeconds(0.1);
+    auto iconNode = engine::Button::create();
+    iconNode->setContentSize({100.0f, 100.0f});
+    iconNode->setPosition({360.0f, 640.0f});
+    home->addChild(iconNode);
+    auto icon = TreasureExpressIcon::create();
+    icon->bindNode(iconNode.get(), home.get());
+    ASSERT_TRUE(harness.tap(iconNode.get()));
+    harness.stepSeconds(1.0);
+    auto* screen =
+        home->getChildByName<LayerTreasureExpress>(getEncString(LayerTreasureExpress::kNameEntry));
+    ASSERT_NE(screen, nullptr);
+    engine::Node* panel = screen->getRoot()->getChildByName("panel");
+    auto spin = [&] {
+        ASSERT_TRUE(harness.tap(panel->getChildByName("btn_spin")));
+        harness.stepSeconds(0.1);
+        for (int frame = 0; frame < 600 && screen->isSpinning(); ++frame) {
+            harness.stepFrames(1);
+        }
+        harness.stepSeconds(0.1);
+    };
+    for (int i = 0; i < kExpressWagons; ++i) {
+        spin();
+    }
+    ASSERT_EQ(LayerTreasureExpress::getFilledWagons(), 4);
+    const int coins = ItemCoins::getCoins();
+    ASSERT_TRUE(harness.tap(panel->getChildByName("btn_buy")));
+    ASSERT_FALSE(harness.messages().empty());
+    EXPECT_EQ(harness.messages().back(), LayerTreasureExpress::kOddBuyMessage);
+    harness.stepSeconds(1.0);
+    auto* popup =
+        home->getChildByName<LayerSaleTreasureExpressComplete>("LayerSaleTreasureExpressComplete");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(ItemCoins::getCoins(), coins + 30000) << "the train holds a coin slot";
+    ASSERT_TRUE(
+        harness.tap(popup->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
+    harness.stepSeconds(6.0);
+    spin();
+    EXPECT_EQ(LayerTreasureExpress::getFilledWagons(), 1);
+    EXPECT_EQ(LayerTreasureExpress::getTickets(), 8);
+    EXPECT_TRUE(harness.missingResources().empty());
+}
+
 // --- the bought train ------------------------------------------------------------------------
 
 GameHarness::Options noScene() {

@@ -45,8 +45,10 @@ std::shared_ptr<LayerTreasureExpressTicketsWon> LayerTreasureExpressTicketsWon::
 void LayerTreasureExpressTicketsWon::init() {
     const ExpressTicketBar run =
         expressTicketBar(LayerTreasureExpress::getTickets(), NodeExpressTicketCounter::count);
-    // The only place where the tiles' tickets reach the event.
+    // The only place where the tiles' tickets reach the event; taken from the level's count so
+    // that a column built again cannot pay them twice.
     LayerTreasureExpress::addTickets(run.after - run.before);
+    NodeExpressTicketCounter::count = 0;
 
     const std::string path = getEncString(kLayoutEntry);
     std::shared_ptr<engine::Node> layout = engine::loadLayout(path);

@@ -232,6 +232,12 @@ TEST_F(TreasureExpressLevelTest, TilesTicketsAreCountedInTheLevelAndCreditedOnce
     EXPECT_EQ(textOf(layout->getChildByName("badge")->getChildByName("Text")), "2");
     auto* bar = layout->getChildByName<engine::LoadingBar>("bar");
     EXPECT_FLOAT_EQ(bar->getPercent(), 20.0f);
+    EXPECT_EQ(LayerTreasureExpress::getTickets(), 22);
+    // A column built again replaces the panel without paying the level's tickets twice.
+    auto* win = dynamic_cast<LayerLevelWin*>(panel->getParent());
+    ASSERT_NE(win, nullptr);
+    win->showEventTokens(3);
+    harness.stepSeconds(3.0);
     EXPECT_EQ(LayerTreasureExpress::getTickets(), 22) << "credited once";
 }
 

@@ -15,7 +15,7 @@ constexpr const char* kTable = "display_treasure_express.csv";
 constexpr int kOpenEnd = 108;
 constexpr int kCloseStart = 120;
 constexpr int kCloseEnd = 140;
-constexpr std::uint8_t kDimOpacity = 250;
+constexpr std::uint8_t kHelpDimOpacity = 250;
 constexpr int kTitleRow = 5;
 constexpr int kRuleRows[] = {6, 7, 8};
 constexpr int kRuleLines = 3;
@@ -35,7 +35,7 @@ void LayerSaleTreasureExpressHelp::init() {
         return;
     }
     if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDimOpacity);
+        dim->setOpacity(kHelpDimOpacity);
     }
     playFrames(0, kOpenEnd);
     engine::Node* panel = root->getChildByName("panel");

@@ -511,6 +511,10 @@ TEST_F(TreasureExpressScreenTest, HelpOpensAndClosesAndTheScreenClosesByItsButto
     auto* help =
         scene->getChildByName<LayerSaleTreasureExpressHelp>("LayerSaleTreasureExpressHelp");
     ASSERT_NE(help, nullptr);
+    // The rules sit on a darker background than the screen's.
+    engine::Node* background = help->getRoot()->getChildByName("bg");
+    ASSERT_FALSE(background->getChildren().empty());
+    EXPECT_EQ(background->getChildren().front()->getOpacity(), 250);
     ASSERT_TRUE(h.tap(help->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
     h.stepSeconds(1.0);
     EXPECT_EQ(scene->getChildByName("LayerSaleTreasureExpressHelp"), nullptr);

@@ -202,6 +202,11 @@ protected:
         harness.tap(board->getTiles()[0].get());
         harness.tap(board->getTiles()[1].get());
         countAtMatch = NodeExpressTicketCounter::count;
+        if (auto* text =
+                board->getHud()->getEventCounterNodes().back()->getChildByName<engine::Text>(
+                    "Text")) {
+            counterText = text->getString();
+        }
         storedAtMatch = LayerTreasureExpress::getTickets();
         engine::Node* panel = nullptr;
         for (int frame = 0; frame < 1200 && !panel; ++frame) {
@@ -215,6 +220,7 @@ protected:
         return text ? text->getString() : "(none)";
     }
     int countAtMatch = -1;
+    std::string counterText;
     int storedAtMatch = -1;
 };
 
@@ -223,6 +229,7 @@ TEST_F(TreasureExpressLevelTest, TilesTicketsAreCountedInTheLevelAndCreditedOnce
     LayerTreasureExpress::addTickets(7);
     auto* panel = winLevelWith(3, 2);
     EXPECT_EQ(countAtMatch, 5);
+    EXPECT_EQ(counterText, "x5");
     EXPECT_EQ(storedAtMatch, 17) << "the level's tickets are not the event's until the win";
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(LayerTreasureExpress::getTickets(), 22);

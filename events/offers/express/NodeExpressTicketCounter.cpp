@@ -30,6 +30,6 @@ const char* NodeExpressTicketCounter::ticketFrame() const {
     return "smtp/allocator/sealed/twen_ticket_express.png";
 }
 
-std::string NodeExpressTicketCounter::countText(int count) const {
-    return "x" + std::to_string(count);
+std::string NodeExpressTicketCounter::countText(int tickets) const {
+    return "x" + std::to_string(tickets);
 }

@@ -1,5 +1,10 @@
 #include "events/offers/express/LayerTreasureExpress.h"
 
+// [SECTION] index
+//   rules       the stored config read safely, the spin's landing, the new train, the ticket bar
+//   state       reset, the time window, tickets, the bought load's credit
+//   screen      building, redraw, buttons, the marker's run and landing, the train change
+
 #include "engine/Actions.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"

@@ -39,7 +39,7 @@ void NodeLevelTicketCounter::refreshCount() {
     engine::Node* node = getCounterNode();
     auto* text = node ? node->getChildByName<engine::Text>("Text") : nullptr;
     if (text) {
-        text->setString(std::to_string(levelCount()));
+        text->setString(countText(levelCount()));
     }
 }
 

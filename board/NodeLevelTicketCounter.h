@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 
 #include <memory>
+#include <string>
 
 class NodeLevelTicketCounter : public engine::Node {
 public:
@@ -22,6 +23,8 @@ protected:
     void refreshCount();
     virtual int& levelCount() = 0;
     virtual const char* ticketFrame() const = 0;
+    /// What the "Text" child shows for the level's count.
+    virtual std::string countText(int count) const { return std::to_string(count); }
 
 private:
     std::weak_ptr<engine::Node> node_;

@@ -19,4 +19,5 @@ public:
 protected:
     int& levelCount() override { return count; }
     const char* ticketFrame() const override;
+    std::string countText(int tickets) const override;
 };

@@ -1,6 +1,13 @@
 #include "events/offers/express/TreasureExpressIcon.h"
 
+#include "engine/Widgets.h"
 #include "events/offers/express/LayerTreasureExpress.h"
+#include "foundation/Localization.h"
+#include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
+#include "foundation/WidgetBinding.h"
+
+#include <string>
 
 std::shared_ptr<TreasureExpressIcon> TreasureExpressIcon::create() {
     return std::make_shared<TreasureExpressIcon>();
@@ -8,3 +15,33 @@ std::shared_ptr<TreasureExpressIcon> TreasureExpressIcon::create() {
 
 TreasureExpressIcon::TreasureExpressIcon()
     : NodeEventIcon("TreasureExpressIcon", {&LayerTreasureExpress::getLeftTime, 0, 86401}) {}
+
+void TreasureExpressIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
+    badge_ = iconNode ? iconNode->getChildByName("badge") : nullptr;
+    countdown_ = iconNode ? textChild(iconNode->getChildByName("countdown")) : nullptr;
+    NodeEventIcon::bindNode(iconNode, holder);
+}
+
+void TreasureExpressIcon::refreshView() {
+    NodeEventIcon::refreshView();
+    const int left = LayerTreasureExpress::getLeftTime();
+    if (left > 0) {
+        setTextFitted(countdown_, formatCountdown(left));
+    }
+    if (!badge_) {
+        return;
+    }
+    const int spins = LayerTreasureExpress::getTickets() / kExpressSpinCost;
+    badge_->setVisible(spins > 0);
+    setTextFitted(textChild(badge_), std::to_string(spins));
+}
+
+void TreasureExpressIcon::onTap() {
+    engine::Node* parent = getParent();
+    const std::string name = getEncString(LayerTreasureExpress::kNameEntry);
+    if (!parent || parent->getChildByName(name)) {
+        return;
+    }
+    playSound(PopupBase::kClickSound);
+    parent->addChild(std::make_shared<LayerTreasureExpress>(), 0, name);
+}

@@ -4,8 +4,23 @@
 
 #include <memory>
 
+namespace engine {
+class Text;
+}
+
+// Shows while the express runs, with a badge of the spins its tickets pay for; a tap opens the
+// screen.
 class TreasureExpressIcon : public NodeEventIcon {
 public:
     static std::shared_ptr<TreasureExpressIcon> create();
     TreasureExpressIcon();
+    void bindNode(engine::Node* iconNode, engine::Node* holder);
+    void refreshView() override;
+
+protected:
+    void onTap() override;
+
+private:
+    engine::Node* badge_ = nullptr;
+    engine::Text* countdown_ = nullptr;
 };

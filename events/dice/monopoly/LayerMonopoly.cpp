@@ -1,5 +1,6 @@
 #include "events/dice/monopoly/LayerMonopoly.h"
 
+#include "events/dice/monopoly/MonopolyRules.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameStatics.h"
 #include "foundation/PlatformServices.h"
@@ -8,10 +9,34 @@
 #include <climits>
 
 int LayerMonopoly::endTime = -1;
+std::uint8_t LayerMonopoly::isMonopoly = 0;
 
 namespace {
-[[maybe_unused]] const bool kStaticsRegistered =
-    registerStaticsReset([] { LayerMonopoly::endTime = -1; });
+constexpr const char* kUserPosKey = "monopoly_user_pos";
+constexpr const char* kDiceKey = "monopoly_dice_count";
+constexpr const char* kCashKey = "monopoly_cash_count";
+constexpr const char* kFinishKey = "monopoly_finish_count";
+constexpr const char* kExtraCoinKey = "monopoly_extra_coin";
+constexpr const char* kTicketKey = "monopoly_ticket";
+constexpr const char* kShowTimeKey = "monopoly_showtime";
+constexpr int kDefaultDice = 3;
+constexpr int kEarlyLeft = 259186;
+constexpr int kAutoShowGap = 720;
+
+[[maybe_unused]] const bool kStaticsRegistered = registerStaticsReset([] {
+    LayerMonopoly::endTime = -1;
+    LayerMonopoly::isMonopoly = 0;
+});
+
+// An edited or corrupt store may hold a negative count; it reads as none.
+int storedCount(const char* key, int def = 0) {
+    return std::max(getStoredInt(key, def), 0);
+}
+
+void addClamped(const char* key, int current, int n) {
+    const long long sum = static_cast<long long>(current) + n;
+    setStoredInt(key, static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
+}
 } // namespace
 
 int LayerMonopoly::getLeftTime() {
@@ -19,35 +44,83 @@ int LayerMonopoly::getLeftTime() {
 }
 
 void LayerMonopoly::reset() {
-    for (const char* key : {"monopoly_user_pos", "monopoly_finish_count", "monopoly_extra_coin",
-                            "monopoly_cash_count"}) {
+    for (const char* key : {kUserPosKey, kFinishKey, kExtraCoinKey, kCashKey}) {
         setStoredInt(key, 0);
     }
-    if (getStoredInt("monopoly_dice_count", 3) <= 2) {
-        setStoredInt("monopoly_dice_count", 3);
+    if (getDiceCount() <= 2) {
+        setStoredInt(kDiceKey, kDefaultDice);
     }
 }
 
 int LayerMonopoly::getDiceCount() {
-    return getStoredInt("monopoly_dice_count", 3);
+    return storedCount(kDiceKey, kDefaultDice);
 }
 
 void LayerMonopoly::addDice(int n) {
-    const long long dice = static_cast<long long>(getDiceCount()) + n;
-    setStoredInt("monopoly_dice_count", static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX)));
+    addClamped(kDiceKey, getDiceCount(), n);
+}
+
+int LayerMonopoly::getTickets() {
+    return storedCount(kTicketKey);
+}
+
+void LayerMonopoly::addTickets(int n) {
+    // Unbounded by design, but never wrapped past the int range.
+    const long long sum = static_cast<long long>(getTickets()) + n;
+    setStoredInt(kTicketKey, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
+
+int LayerMonopoly::getUserPos() {
+    const int pos = getStoredInt(kUserPosKey, 0);
+    return pos >= 0 && pos < kMonopolyCells ? pos : 0;
+}
+
+int LayerMonopoly::getCash() {
+    return storedCount(kCashKey);
+}
+
+int LayerMonopoly::getBuiltCount() {
+    return std::clamp(getStoredInt(kFinishKey, 0), 0, kMonopolyBuildings);
+}
+
+int LayerMonopoly::getExtraCoins() {
+    return storedCount(kExtraCoinKey);
+}
+
+void LayerMonopoly::convertStoredTickets() {
+    const int tickets = getTickets();
+    if (tickets < kTicketsPerRound) {
+        return;
+    }
+    const MonopolyDiceTickets after = convertTickets(getDiceCount(), tickets);
+    setStoredInt(kDiceKey, after.dice);
+    setStoredInt(kTicketKey, after.tickets);
 }
 
 bool LayerMonopoly::shouldAutoShow() {
+    const int shown = getStoredInt(kShowTimeKey, 0);
+    const int now = nowSeconds();
     const int left = getLeftTime();
-    const bool early = left >= 259186 && left <= kRunLength;
-    const bool tickets = left > 0 && getStoredInt("monopoly_ticket", 0) == 12;
+    const bool early = left >= kEarlyLeft && left <= kRunLength;
+    const bool tickets = left > 0 && getTickets() == kTicketsPerRound;
     if (!early && !tickets) {
         return false;
     }
-    const int shown = getStoredInt("monopoly_showtime", 0);
-    return shown == 0 || static_cast<long long>(nowSeconds()) - shown > 720;
+    return shown == 0 || static_cast<long long>(now) - shown > kAutoShowGap;
 }
 
 void LayerMonopoly::markShown() {
-    setStoredInt("monopoly_showtime", nowSeconds());
+    setStoredInt(kShowTimeKey, nowSeconds());
+}
+
+LayerMonopoly::LayerMonopoly() {
+    convertStoredTickets();
+}
+
+void LayerMonopoly::addCash(int n) {
+    addClamped(kCashKey, getCash(), n);
+}
+
+void LayerMonopoly::addExtraCoins(int n) {
+    addClamped(kExtraCoinKey, getExtraCoins(), n);
 }

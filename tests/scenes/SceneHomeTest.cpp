@@ -169,6 +169,12 @@ bool closeTopScreen(GameHarness& h, SceneHome& home) {
         h.stepSeconds(2.25 + LayerDailyReward::growTime + 9.5);
         return tapped;
     }
+    // The monopoly board's tag 0 is its help; its close button sits apart.
+    if (auto* board = dynamic_cast<LayerMonopoly*>(screen)) {
+        const bool tapped = h.tap(board->getCloseButton());
+        h.stepSeconds(1.1);
+        return tapped;
+    }
     const bool guide = dynamic_cast<LayerVillaGuide*>(screen) != nullptr;
     std::vector<engine::Button*> buttons;
     collectButtons(screen, guide ? LayerVillaGuide::kSkipTag : 0, buttons);

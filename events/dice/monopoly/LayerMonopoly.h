@@ -1,13 +1,27 @@
 #pragma once
 
-#include "foundation/PopupStandIn.h"
+#include "foundation/PopupBase.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+
+namespace engine {
+class LoadingBar;
+class SkeletonNode;
+class Text;
+class Timeline;
+} // namespace engine
+
+/// The animation of the board's three bottom controls: come in, go, stand, idle.
+enum class BuildCashBoardStatus { In = 0, Out = 1, Hold = 2, Idle = 3 };
 
 // The monopoly board. Its event state lives in statics and stored keys, so the scheduler, the
 // inventory, the icon and the arrival queue read it without an open board.
-class LayerMonopoly : public PopupStandIn {
+class LayerMonopoly : public PopupBase {
 public:
+    enum Tag { kTagHelp = 0, kTagClose = 1, kTagThrow = 2, kTagPlay = 3, kTagBuild = 4 };
+
     static constexpr int kRunLength = 432000;
     /// The node name of the board on the home scene; one board at a time.
     static constexpr const char* kNodeName = "layerMonopoly";
@@ -40,4 +54,67 @@ public:
     LayerMonopoly();
     void addCash(int n);
     void addExtraCoins(int n);
+
+    void onEnter() override;
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    /// Chooses the bottom control from the dice, the cash and the buildings.
+    void refreshButtons();
+    /// Draws the build board over the next plot; none once all twelve stand.
+    void refreshBuildBoard(BuildCashBoardStatus status);
+    void showOutOfDice(BuildCashBoardStatus status);
+    void setDiceButtonState(BuildCashBoardStatus status);
+    /// Texts, and a full redraw from the stored state.
+    void applyLanguage();
+    void refreshDiceLabel(int mode);
+    void onTick();
+
+    engine::Node* getCloseButton() const { return closeButton_; }
+    engine::Node* getHelpButton() const { return helpButton_; }
+    engine::Node* getDiceButton() const { return diceButton_; }
+    engine::Node* getOutOfDicePanel() const { return panel_; }
+    engine::Node* getPlayButton() const { return playButton_; }
+    engine::Node* getBuildBoard() const;
+    engine::Node* getCell(int i) const;
+    engine::Node* getToken() const { return token_; }
+
+    int stepsLeft = 0;
+
+private:
+    void build();
+    void bindBars();
+    void bindBoardArea();
+    void createDice();
+    void placeTokenOn(int cell);
+    void refreshTicketPanel();
+    void close();
+
+    bool built_ = false;
+    engine::Node* topBar_ = nullptr;
+    engine::Node* bottomBar_ = nullptr;
+    engine::Node* closeButton_ = nullptr;
+    engine::Node* helpButton_ = nullptr;
+    engine::Node* diceButton_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    engine::Node* playButton_ = nullptr;
+    engine::Node* token_ = nullptr;
+    engine::Node* diceGroup_ = nullptr;
+    engine::Node* buildGroup_ = nullptr;
+    engine::Text* caption_ = nullptr;
+    engine::Text* extraCoins_ = nullptr;
+    engine::Text* cash_ = nullptr;
+    engine::Text* countdown_ = nullptr;
+    engine::Text* diceLabel_ = nullptr;
+    engine::Text* diceCount_ = nullptr;
+    engine::Text* message_ = nullptr;
+    engine::Text* ticketLabel_ = nullptr;
+    engine::Text* playLabel_ = nullptr;
+    engine::LoadingBar* ticketBar_ = nullptr;
+    std::array<engine::Node*, 24> cells_{};
+    std::array<engine::Node*, 12> buildings_{};
+    std::array<engine::Node*, 12> plots_{};
+    std::array<engine::SkeletonNode*, 2> dice_{};
+    std::shared_ptr<engine::Timeline> diceTimeline_;
+    std::shared_ptr<engine::Timeline> panelTimeline_;
+    std::shared_ptr<engine::Timeline> tokenTimeline_;
+    std::shared_ptr<engine::Timeline> buildBoardTimeline_;
 };

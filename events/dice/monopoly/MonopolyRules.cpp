@@ -41,3 +41,19 @@ bool buildBoardGlows(int cash, int built) {
     const std::optional<int> cost = nextBuildCost(built);
     return cost && cash >= *cost;
 }
+
+MonopolyControlSteps controlSteps(const MonopolyBottomState& state, bool panelShown,
+                                  bool diceButtonShown) {
+    MonopolyControlSteps steps;
+    if (state.dice <= 0) {
+        steps.panelComes = !panelShown;
+        steps.diceButtonGoes = diceButtonShown;
+        return steps;
+    }
+    steps.panelGoes = panelShown;
+    // The player builds before throwing again.
+    const bool building = buildBoardGlows(state.cash, state.built);
+    steps.diceButtonGoes = building && diceButtonShown;
+    steps.diceButtonComes = !building && !diceButtonShown;
+    return steps;
+}

@@ -41,5 +41,14 @@ struct MonopolyBottomState {
 /// The control refreshButtons leaves standing: no dice shows the out-of-dice panel; otherwise the
 /// build board while the cash pays for the next building, else the dice button.
 MonopolyControl chooseBottomControl(const MonopolyBottomState& state);
+/// What refreshButtons plays to reach the chosen control from the controls shown now.
+struct MonopolyControlSteps {
+    bool panelComes = false;
+    bool panelGoes = false;
+    bool diceButtonComes = false;
+    bool diceButtonGoes = false;
+};
+MonopolyControlSteps controlSteps(const MonopolyBottomState& state, bool panelShown,
+                                  bool diceButtonShown);
 /// The build board glows when the cash pays for the next building.
 bool buildBoardGlows(int cash, int built);

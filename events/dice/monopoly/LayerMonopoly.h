@@ -76,6 +76,10 @@ public:
     engine::Node* getBuildBoard() const;
     engine::Node* getCell(int i) const;
     engine::Node* getToken() const { return token_; }
+    engine::Timeline* getPanelTimeline() const { return panelTimeline_.get(); }
+    engine::Timeline* getDiceButtonTimeline() const { return diceTimeline_.get(); }
+    engine::Text* getCountdownText() const { return countdown_; }
+    engine::Text* getDiceCountText() const { return diceCount_; }
 
     int stepsLeft = 0;
 

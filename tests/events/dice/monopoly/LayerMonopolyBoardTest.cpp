@@ -70,6 +70,9 @@ TEST(MonopolyBoardTest, OpeningShowsTheOneControlTheStateCallsFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoardFixture f([&] { store(c.dice, c.tickets, c.cash, c.built); });
+        for (const std::string& missing : f.h.missingResources()) {
+            ADD_FAILURE() << "missing " << missing;
+        }
         EXPECT_EQ(f.board->getDiceButton()->isVisible(), c.diceButton);
         EXPECT_EQ(f.board->getOutOfDicePanel()->isVisible(), c.panel);
         EXPECT_EQ(f.text(f.h.findDeep("ticket_label")), c.ticketLabel);

@@ -50,8 +50,7 @@ int storedCount(const char* key, int def = 0) {
 }
 
 void addClamped(const char* key, int current, int n) {
-    const long long sum = static_cast<long long>(current) + n;
-    setStoredInt(key, static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
+    setStoredInt(key, addCounter(current, n));
 }
 } // namespace
 

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-int clampWide(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
+int addCounter(int value, long long n) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + n, 0, INT_MAX));
 }
-} // namespace
 
 std::optional<int> nextBuildCost(int built) {
     if (built < 0 || built >= kMonopolyBuildings) {
@@ -22,7 +20,7 @@ MonopolyDiceTickets convertTickets(int dice, int tickets) {
     }
     const long long gained =
         static_cast<long long>(tickets / kTicketsPerRound) * kDicePerTicketRound;
-    return {clampWide(static_cast<long long>(dice) + gained), tickets % kTicketsPerRound};
+    return {addCounter(dice, gained), tickets % kTicketsPerRound};
 }
 
 int diceWaiting(int dice, int tickets) {

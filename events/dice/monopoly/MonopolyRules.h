@@ -15,6 +15,9 @@ inline constexpr int kDicePerTicketRound = 3;
 inline constexpr std::array<int, kMonopolyBuildings> buildCost = {
     3000, 8000, 8000, 8000, 10000, 10000, 10000, 13000, 13000, 13000, 18000, 25000};
 
+/// value + n kept within 0..INT_MAX: a cost never takes a counter below zero.
+int addCounter(int value, long long n);
+
 /// The price of the next building, or none once all twelve stand (or built is out of range).
 std::optional<int> nextBuildCost(int built);
 

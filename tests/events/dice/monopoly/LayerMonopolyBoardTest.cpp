@@ -126,6 +126,28 @@ TEST(MonopolyBoardTest, RedrawShowsBuildingsTokenDiceAndCountdown) {
     }
 }
 
+TEST(MonopolyBoardTest, ATallScreenSpreadsTheBarsAndGrowsTheFrame) {
+    struct Place {
+        float root, top, bottom, frame;
+    };
+    Place places[2]{};
+    for (int tall = 0; tall < 2; ++tall) {
+        // The harness starts on a normal screen.
+        BoardFixture f([tall] {
+            setTallScreen(tall);
+            store(3, 0, 0, 0);
+        });
+        places[tall] = {f.board->getRoot()->getPositionY(), f.h.findDeep("top_bar")->getPositionY(),
+                        f.h.findDeep("bottom_bar")->getPositionY(),
+                        f.h.findDeep("board_frame")->getContentSize().height};
+    }
+    setTallScreen(0);
+    EXPECT_FLOAT_EQ(places[1].root - places[0].root, 80.0f);
+    EXPECT_FLOAT_EQ(places[1].top - places[0].top, 80.0f);
+    EXPECT_FLOAT_EQ(places[1].bottom - places[0].bottom, -80.0f);
+    EXPECT_FLOAT_EQ(places[1].frame - places[0].frame, 113.47518f);
+}
+
 TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
     BoardFixture f([] { store(0, 0, 0, 0); });
     ASSERT_TRUE(f.board->getOutOfDicePanel()->isVisible());

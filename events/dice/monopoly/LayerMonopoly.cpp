@@ -494,9 +494,17 @@ void LayerMonopoly::showOutOfDice(BuildCashBoardStatus status) {
         return;
     }
     play(panelTimeline_.get(), framesOf(kPanelFrames, status));
+    // A later state overrides a pending step, so a panel that comes back stays.
+    const int change = ++panelChanges_;
     if (status == BuildCashBoardStatus::Out) {
         runAfterDelay(
-            this, [this] { panel_->setVisible(false); }, kPanelSettle);
+            this,
+            [this, change] {
+                if (change == panelChanges_) {
+                    panel_->setVisible(false);
+                }
+            },
+            kPanelSettle);
     } else {
         panel_->setVisible(true);
         refreshTicketPanel();
@@ -508,15 +516,29 @@ void LayerMonopoly::setDiceButtonState(BuildCashBoardStatus status) {
         return;
     }
     play(diceTimeline_.get(), framesOf(kDiceButtonFrames, status));
+    // A later state overrides a pending step: a button that comes back is not hidden after.
+    const int change = ++diceButtonChanges_;
     if (status == BuildCashBoardStatus::Out) {
         runAfterDelay(
-            this, [this] { diceButton_->setVisible(false); }, kDiceButtonSettle);
+            this,
+            [this, change] {
+                if (change == diceButtonChanges_) {
+                    diceButton_->setVisible(false);
+                }
+            },
+            kDiceButtonSettle);
         return;
     }
     diceButton_->setVisible(true);
     if (status == BuildCashBoardStatus::In) {
         runAfterDelay(
-            this, [this] { play(diceTimeline_.get(), kDiceIdle); }, kDiceButtonSettle);
+            this,
+            [this, change] {
+                if (change == diceButtonChanges_) {
+                    play(diceTimeline_.get(), kDiceIdle);
+                }
+            },
+            kDiceButtonSettle);
     }
 }
 

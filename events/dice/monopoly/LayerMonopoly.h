@@ -93,6 +93,8 @@ private:
     void close();
 
     bool built_ = false;
+    int panelChanges_ = 0;
+    int diceButtonChanges_ = 0;
     engine::Node* topBar_ = nullptr;
     engine::Node* bottomBar_ = nullptr;
     engine::Node* closeButton_ = nullptr;

@@ -166,6 +166,21 @@ TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
     EXPECT_TRUE(f.board->getDiceButtonTimeline()->isLooping());
 }
 
+TEST(MonopolyBoardTest, AControlThatComesBackBeforeItsGoingEndsStays) {
+    BoardFixture f([] { store(3, 0, 0, 0); });
+    ASSERT_TRUE(f.board->getDiceButton()->isVisible());
+    f.board->setDiceButtonState(BuildCashBoardStatus::Out);
+    f.h.stepSeconds(0.2);
+    f.board->setDiceButtonState(BuildCashBoardStatus::In);
+    f.board->showOutOfDice(BuildCashBoardStatus::Out);
+    f.h.stepSeconds(0.1);
+    f.board->showOutOfDice(BuildCashBoardStatus::In);
+    f.h.stepSeconds(1);
+    EXPECT_TRUE(f.board->getDiceButton()->isVisible());
+    EXPECT_TRUE(f.board->getDiceButtonTimeline()->isLooping());
+    EXPECT_TRUE(f.board->getOutOfDicePanel()->isVisible());
+}
+
 TEST(MonopolyBoardTest, CloseWithThePanelShownResumesTheQueueAfterItsFrames) {
     BoardFixture f([] { store(0, 3, 0, 0); });
     int notices = 0;

@@ -196,19 +196,6 @@ const Frames& framesOf(const std::array<Frames, 4>& table, BuildCashBoardStatus 
     return table[static_cast<std::size_t>(status)];
 }
 
-// A timeline of its own file run on a node of the board.
-std::shared_ptr<engine::Timeline> runTimelineOn(engine::Node* node, int entry) {
-    if (!node) {
-        return nullptr;
-    }
-    std::shared_ptr<engine::Timeline> timeline = engine::loadTimeline(getEncString(entry));
-    if (timeline) {
-        node->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
-    }
-    return timeline;
-}
-
 engine::Node* child(engine::Node* parent, const char* name) {
     return parent ? parent->getChildByName(name) : nullptr;
 }
@@ -288,7 +275,7 @@ void LayerMonopoly::bindBoardArea() {
         plots_[static_cast<std::size_t>(k)] = child(plots, ("plot_" + n).c_str());
     }
     token_ = child(area, "token");
-    tokenTimeline_ = runTimelineOn(token_, kTokenEntry);
+    tokenTimeline_ = runLayoutTimeline(token_, kTokenEntry);
     play(tokenTimeline_.get(), kTokenIdle);
     diceGroup_ = child(area, "dice_group");
     buildGroup_ = child(area, "build_group");
@@ -304,9 +291,9 @@ void LayerMonopoly::bindBars() {
     diceButton_ = child(bottomBar_, "btn_dice");
     diceLabel_ = textChild(diceButton_);
     diceCount_ = textChild(child(diceButton_, "dice_count"));
-    diceTimeline_ = runTimelineOn(diceButton_, kDiceButtonEntry);
+    diceTimeline_ = runLayoutTimeline(diceButton_, kDiceButtonEntry);
     panel_ = child(bottomBar_, "panel_out_of_dice");
-    panelTimeline_ = runTimelineOn(panel_, kPanelEntry);
+    panelTimeline_ = runLayoutTimeline(panel_, kPanelEntry);
     message_ = textChild(child(panel_, "message"));
     ticketBar_ = dynamic_cast<engine::LoadingBar*>(child(panel_, "ticket_bar"));
     ticketLabel_ = textChild(child(panel_, "ticket_label"));

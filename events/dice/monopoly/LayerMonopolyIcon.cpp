@@ -33,11 +33,7 @@ void LayerMonopolyIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
             diceBadge_ = layout->getChildByName("dice_badge");
             diceText_ = textChild(diceBadge_);
             countdown_ = textChild(layout->getChildByName("countdown"));
-            timeline_ = engine::loadTimeline(path);
-            if (timeline_) {
-                layout->runAction(timeline_);
-                timeline_->gotoFrameAndPause(0);
-            }
+            timeline_ = runLayoutTimeline(layout.get(), kIconLayoutEntry);
         }
     }
     NodeEventIcon::bindNode(iconNode, holder);

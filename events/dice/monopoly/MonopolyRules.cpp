@@ -42,16 +42,12 @@ bool buildBoardGlows(int cash, int built) {
 
 MonopolyControlSteps controlSteps(const MonopolyBottomState& state, bool panelShown,
                                   bool diceButtonShown) {
+    const MonopolyControl target = chooseBottomControl(state);
     MonopolyControlSteps steps;
-    if (state.dice <= 0) {
-        steps.panelComes = !panelShown;
-        steps.diceButtonGoes = diceButtonShown;
-        return steps;
-    }
-    steps.panelGoes = panelShown;
-    // The player builds before throwing again.
-    const bool building = buildBoardGlows(state.cash, state.built);
-    steps.diceButtonGoes = building && diceButtonShown;
-    steps.diceButtonComes = !building && !diceButtonShown;
+    steps.panelComes = target == MonopolyControl::OutOfDice && !panelShown;
+    steps.panelGoes = target != MonopolyControl::OutOfDice && panelShown;
+    // While the cash pays for a building the player builds before throwing again.
+    steps.diceButtonComes = target == MonopolyControl::DiceButton && !diceButtonShown;
+    steps.diceButtonGoes = target != MonopolyControl::DiceButton && diceButtonShown;
     return steps;
 }

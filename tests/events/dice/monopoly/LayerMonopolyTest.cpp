@@ -249,6 +249,31 @@ TEST(MonopolyRulesTest, BuildCostsAndTheControlChoice) {
     }
 }
 
+TEST(MonopolyRulesTest, StepsFromTheShownControlsToTheChosenOne) {
+    struct Case {
+        const char* name;
+        MonopolyBottomState state;
+        bool panelShown, diceShown;
+        MonopolyControlSteps steps;
+    };
+    const Case cases[] = {
+        {"dice arrive under the panel", {3, 0, 0}, true, false, {false, true, true, false}},
+        {"last die spent", {0, 0, 0}, false, true, {true, false, false, true}},
+        {"cash reaches the price", {2, 3000, 0}, false, true, {false, false, false, true}},
+        {"a build spent the cash", {2, 100, 1}, false, false, {false, false, true, false}},
+        {"nothing to change", {2, 100, 1}, false, true, {false, false, false, false}},
+        {"all twelve stand", {2, 99999, 12}, false, false, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MonopolyControlSteps steps = controlSteps(c.state, c.panelShown, c.diceShown);
+        EXPECT_EQ(steps.panelComes, c.steps.panelComes);
+        EXPECT_EQ(steps.panelGoes, c.steps.panelGoes);
+        EXPECT_EQ(steps.diceButtonComes, c.steps.diceButtonComes);
+        EXPECT_EQ(steps.diceButtonGoes, c.steps.diceButtonGoes);
+    }
+}
+
 // --- home icon -------------------------------------------------------------------------------
 
 struct IconFixture {

@@ -834,10 +834,14 @@ const std::array<SceneHome::ArrivalStep, 22> SceneHome::kArrivalSteps{{
          LayerShellEvent::markShown();
          addUnnamed(h, makeLayer<LayerShellEvent>());
      }},
-    {true, [](SceneHome&) { return LayerMonopoly::shouldAutoShow(); },
+    {true,
+     [](SceneHome& h) {
+         return LayerMonopoly::shouldAutoShow() && !h.getChildByName(LayerMonopoly::kNodeName);
+     },
      [](SceneHome& h) {
          LayerMonopoly::markShown();
-         addUnnamed(h, makeLayer<LayerMonopoly>());
+         // Under the icon's name, so that neither opens a second board.
+         addUnder(h, makeLayer<LayerMonopoly>(), 0, LayerMonopoly::kNodeName);
      }},
     {true, [](SceneHome&) { return SceneJackpot::shouldAutoShow(); },
      [](SceneHome&) {

@@ -170,6 +170,12 @@ bool closeTopScreen(GameHarness& h, SceneHome& home) {
         h.stepSeconds(2.25 + LayerDailyReward::growTime + 9.5);
         return tapped;
     }
+    // The monopoly board's tag 0 is its help; its close button sits apart.
+    if (auto* board = dynamic_cast<LayerMonopoly*>(screen)) {
+        const bool tapped = h.tap(board->getCloseButton());
+        h.stepSeconds(1.1);
+        return tapped;
+    }
     const bool guide = dynamic_cast<LayerVillaGuide*>(screen) != nullptr;
     std::vector<engine::Button*> buttons;
     collectButtons(screen, guide ? LayerVillaGuide::kSkipTag : 0, buttons);
@@ -298,7 +304,9 @@ std::vector<StepCase> stepCases() {
              storeEndTime("monopoly_endTime", nowSeconds() + 1000);
              setStoredInt("monopoly_ticket", 12);
          },
-         [](SceneHome& s) { return countOfType<LayerMonopoly>(&s) == 1; },
+         [](SceneHome& s) {
+             return countOfType<LayerMonopoly>(&s) == 1 && named(s, "layerMonopoly");
+         },
          [] { return getStoredInt("monopoly_showtime", 0) == nowSeconds(); }},
         {"20 magic pair", 10, [] { storeEndTime("magicpair_run_endtime", nowSeconds() + 1000); },
          [](SceneHome& s) { return named(s, "LayerMagicPair"); },
@@ -412,6 +420,27 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackH
     h.stepSeconds(0.55);
     EXPECT_TRUE(named(*home, "LayerMagicalSale"));
     EXPECT_FALSE(home->isArrivalQueueActive());
+}
+
+TEST(SceneHomeArrivalTest, TheMonopolyBoardOfTheQueueIsTheIconsOneBoard) {
+    GameHarness h(noScene());
+    quietHome(h, 10);
+    storeEndTime("monopoly_endTime", nowSeconds() + 1000);
+    setStoredInt("monopoly_ticket", 12);
+    setStoredInt("monopoly_dice_count", 0);
+    auto home = runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    ASSERT_TRUE(named(*home, "layerMonopoly"));
+    // Opening the board turned the 12 tickets into 3 dice, so the rule no longer asks for it.
+    EXPECT_EQ(getStoredInt("monopoly_dice_count", 0), 3);
+    EXPECT_EQ(getStoredInt("monopoly_ticket", 0), 0);
+    // The icon under the board opens no second one.
+    h.tap(home->getIconNode(2673));
+    EXPECT_EQ(countOfType<LayerMonopoly>(home.get()), 1);
+    ASSERT_TRUE(closeTopScreen(h, *home));
+    EXPECT_EQ(countOfType<LayerMonopoly>(home.get()), 0);
+    EXPECT_FALSE(home->isArrivalQueueActive());
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
 }
 
 TEST(SceneHomeArrivalTest, TheBuildButtonGuidePointsAtTheButtonOnScreen) {

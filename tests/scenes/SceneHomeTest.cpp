@@ -22,6 +22,7 @@
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
 #include "events/progression/tournament/LayerTournamentIntro.h"
+#include "events/progression/tournament/NodeTournamentIcon.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
@@ -878,6 +879,26 @@ TEST(SceneHomeTournamentTest, ARunStartsShowsItsIntroOnceAndPaysAtTheNextStart) 
     EXPECT_EQ(getStoredInt("tournament_idx", 0), 2);
     EXPECT_EQ(getStoredInt("tournament_user_star", 0), 0);
     EXPECT_EQ(LayerTournament::getLeftTime(), 172800);
+}
+
+TEST(SceneHomeTournamentTest, TheIconOpensTheBoardWhosePlayButtonOpensTheLevelStart) {
+    GameHarness h(noScene());
+    quietHome(h, 31);
+    auto home = runHome(kEnterFromLevelLeft);
+    h.stepSeconds(0.55);
+    auto* icon = home->getChildByName<NodeTournamentIcon>("NodeTournamentIcon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->getIconNode()->isVisible());
+    ASSERT_TRUE(h.tap(icon->getIconNode()));
+    h.stepSeconds(0.1);
+    ASSERT_EQ(countOfType<LayerTournament>(home.get()), 1);
+    const std::vector<std::string> sounds = h.soundsPlayed();
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& file) {
+        return file.find("qx_pol_moment") != std::string::npos;
+    }));
+    ASSERT_TRUE(tapScreenButton(h, *home, LayerTournament::kPlayTag));
+    EXPECT_EQ(countOfType<LayerTournament>(home.get()), 0);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
 }
 
 TEST(SceneHomeTournamentTest, AKillBetweenTheMailAndTheNewRunPaysOnce) {

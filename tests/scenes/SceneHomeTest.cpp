@@ -22,7 +22,9 @@
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
 #include "events/progression/tournament/LayerTournamentIntro.h"
+#include "events/progression/tournament/NodeTournamentIcon.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemLevelChestIcon.h"
 #include "foundation/ItemLevelCoin100Per.h"
@@ -42,6 +44,7 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerFreeCoins.h"
 #include "scenes/LayerGuide.h"
+#include "scenes/LayerInbox.h"
 #include "scenes/LayerRate.h"
 #include "scenes/LayerWatchVideoCoins.h"
 #include "scenes/NodeEventIcon.h"
@@ -871,6 +874,121 @@ TEST(SceneHomeMergeGuideTest, LeadsFromTheIconThroughTheHelpToTheBoard) {
     EXPECT_FALSE(home->isArrivalQueueActive());
     EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
     EXPECT_TRUE(h.missingResources().empty());
+}
+
+// --- the tournament's run through the home scene ---------------------------------------------
+
+// Taps the newest screen's button of that tag and waits out its closing.
+bool tapScreenButton(GameHarness& h, SceneHome& home, int tag) {
+    PopupBase* screen = topScreen(home);
+    std::vector<engine::Button*> buttons;
+    if (screen) {
+        collectButtons(screen, tag, buttons);
+    }
+    if (buttons.empty() || !h.tap(buttons.front())) {
+        return false;
+    }
+    h.stepSeconds(1.1);
+    return true;
+}
+
+// A level 31 player with no run yet; the other events are quiet.
+void tournamentHome(GameHarness& h) {
+    quietHome(h, 31);
+    storeEndTime("tournament_endtime", 0);
+    setStoredInt("tournament_showed", 0);
+    LayerTournament::endTime = -1;
+    LayerTournament::vectorStars.clear();
+    LayerTournament::names.clear();
+}
+
+TEST(SceneHomeTournamentTest, ARunStartsShowsItsIntroOnceAndPaysAtTheNextStart) {
+    GameHarness h(noScene());
+    tournamentHome(h);
+    auto home = runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    EXPECT_EQ(getStoredInt("tournament_idx", 0), 1);
+    EXPECT_EQ(LayerTournament::getLeftTime(), 172800);
+    ASSERT_EQ(countOfType<LayerTournamentIntro>(home.get()), 1);
+    // The intro's go button opens the board; the board's close lets the queue go on.
+    ASSERT_TRUE(tapScreenButton(h, *home, LayerTournamentIntro::kGoTag));
+    EXPECT_EQ(countOfType<LayerTournamentIntro>(home.get()), 0);
+    ASSERT_EQ(countOfType<LayerTournament>(home.get()), 1);
+    // Handing over to the board does not move the queue on.
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 0);
+    ASSERT_TRUE(tapScreenButton(h, *home, LayerTournament::kCloseTag));
+    EXPECT_EQ(countOfType<LayerTournament>(home.get()), 0);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+
+    // Won levels count while the run lasts; one won after the end does not.
+    h.advanceClock(3600);
+    LayerTournament::addPlayerStars(3);
+    LayerTournament::addPlayerStars(2);
+    h.advanceClock(172800);
+    LayerTournament::addPlayerStars(3);
+    EXPECT_EQ(getStoredInt("tournament_user_star", 0), 5);
+    const int end = LayerTournament::endTime;
+
+    // The next home start shows no second intro of the old run and waits out the cool-down.
+    home = runHome(kEnterFromStart);
+    h.stepSeconds(0.55);
+    EXPECT_EQ(LayerInbox::getMailCount(), 0);
+    EXPECT_EQ(getStoredInt("tournament_idx", 0), 1);
+
+    // A relaunch 172800 s after the end: the board's last load decides the place paid.
+    const int rank = LayerTournament::getPlayerRank();
+    h.advanceClock(172800 - 3600);
+    home = runHome(kEnterFromStart);
+    h.stepSeconds(0.55);
+    ASSERT_EQ(LayerInbox::getMailCount(), rank <= 9 ? 1 : 0);
+    if (rank <= 9) {
+        EXPECT_EQ(LayerInbox::getMail(0),
+                  (MailRecord{rank + 1, tournamentReward(rank, 1), 0, end}));
+    }
+    EXPECT_EQ(getStoredInt("tournament_idx", 0), 2);
+    EXPECT_EQ(getStoredInt("tournament_user_star", 0), 0);
+    EXPECT_EQ(LayerTournament::getLeftTime(), 172800);
+}
+
+TEST(SceneHomeTournamentTest, TheIconOpensTheBoardWhosePlayButtonOpensTheLevelStart) {
+    GameHarness h(noScene());
+    quietHome(h, 31);
+    auto home = runHome(kEnterFromLevelLeft);
+    h.stepSeconds(0.55);
+    auto* icon = home->getChildByName<NodeTournamentIcon>("NodeTournamentIcon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->getIconNode()->isVisible());
+    ASSERT_TRUE(h.tap(icon->getIconNode()));
+    h.stepSeconds(0.1);
+    ASSERT_EQ(countOfType<LayerTournament>(home.get()), 1);
+    const std::vector<std::string> sounds = h.soundsPlayed();
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& file) {
+        return file.find("qx_pol_moment") != std::string::npos;
+    }));
+    ASSERT_TRUE(tapScreenButton(h, *home, LayerTournament::kPlayTag));
+    EXPECT_EQ(countOfType<LayerTournament>(home.get()), 0);
+    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+}
+
+TEST(SceneHomeTournamentTest, AKillBetweenTheMailAndTheNewRunPaysOnce) {
+    GameHarness h(noScene());
+    tournamentHome(h);
+    LayerTournament::reset();
+    LayerTournament::addPlayerStars(400);
+    h.advanceClock(2 * 172800);
+    ASSERT_TRUE(h.playUntilKilled([](const std::function<void()>& ready) {
+        ASSERT_TRUE(LayerTournament::startIfDue());
+        ready();
+    }));
+    resetGameStatics();
+    tournamentHome(h);
+    EXPECT_EQ(LayerInbox::getMailCount(), 1);
+    runHome(kEnterFromStart);
+    h.stepSeconds(0.55);
+    EXPECT_EQ(LayerInbox::getMailCount(), 1);
+    EXPECT_EQ(LayerInbox::getMail(0).coins, 30000);
+    EXPECT_EQ(getStoredInt("tournament_idx", 0), 2);
+    EXPECT_EQ(LayerTournament::getLeftTime(), 172800);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairHelp.h"
+#include "events/minigames/magicpair/MagicPairIcon.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "foundation/ItemCoins.h"
@@ -224,6 +225,48 @@ TEST(MagicPairPackTest, Product27GoesToTheShopThatSoldItEvenAfterARestart) {
         EXPECT_TRUE(fresh.missingResources().empty());
         LayerMiniGamePackComplete::type = 0;
     }
+}
+
+// --- home icon -------------------------------------------------------------------------------
+
+TEST_F(MagicPairTest, IconCountsDownShowsPlayableStagesAndOpensTheScreen) {
+    LayerMagicPair::endTime = nowSeconds() + 90000;
+    setStoredInt("magicpair_run_ticket", 100);
+    engine::Node* scene = harness.runningScene();
+    auto node = engine::Button::create();
+    node->setContentSize({120.0f, 120.0f});
+    node->setPosition({360.0f, 640.0f});
+    scene->addChild(node);
+    auto icon = MagicPairIcon::create();
+    icon->bindNode(node.get(), scene);
+    ASSERT_NE(icon->getBadge(), nullptr);
+    ASSERT_NE(icon->getCountdown(), nullptr);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(icon->getCountdown()->getString(), formatCountdown(90000));
+    EXPECT_TRUE(icon->getBadge()->isVisible());
+    EXPECT_EQ(icon->getBadge()->getChildByName<engine::Text>("Text")->getString(), "3");
+
+    // Too few tickets hide the badge at the next tick.
+    setStoredInt("magicpair_run_ticket", 29);
+    harness.stepSeconds(1.1);
+    EXPECT_FALSE(icon->getBadge()->isVisible());
+    EXPECT_EQ(icon->getCountdown()->getString(), formatCountdown(90000 - 1));
+
+    const std::string name = getEncString(SceneHome::kMagicPairEntry);
+    ASSERT_TRUE(harness.tap(node.get()));
+    harness.stepSeconds(0.1);
+    EXPECT_NE(dynamic_cast<LayerMagicPair*>(scene->getChildByName(name)), nullptr);
+    ASSERT_TRUE(harness.tap(node.get())); // one screen only
+    std::size_t screens = 0;
+    for (const auto& child : scene->getChildren()) {
+        screens += dynamic_cast<LayerMagicPair*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(screens, 1U);
+
+    LayerMagicPair::endTime = nowSeconds(); // the run is over
+    harness.stepSeconds(1.1);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_TRUE(harness.missingResources().empty());
 }
 
 // --- help and all-done ------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include "events/minigames/magicpair/LayerMagicPair.h"
 
 #include "board/LayerLevelHud.h"
+#include "board/LayerLevelWin.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Widgets.h"
 #include "events/minigames/LayerMiniGamePackComplete.h"
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairHelp.h"
+#include "events/minigames/magicpair/LayerMagicPairLevelWin.h"
 #include "events/minigames/magicpair/MagicPairIcon.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
@@ -225,6 +228,58 @@ TEST(MagicPairPackTest, Product27GoesToTheShopThatSoldItEvenAfterARestart) {
         EXPECT_TRUE(fresh.missingResources().empty());
         LayerMiniGamePackComplete::type = 0;
     }
+}
+
+// --- level-win widget ------------------------------------------------------------------------
+
+TEST_F(MagicPairTest, LevelWinCreditsTheTallyAndShowsTheWayToTheNextStage) {
+    struct Case {
+        const char* name;
+        int tickets, tally;
+        float oldPercent, newPercent;
+        bool badge;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"a tally of 0", 10, 0, 100.0f / 3.0f, 100.0f / 3.0f, false, "10/30"},
+        {"within the stage", 10, 5, 100.0f / 3.0f, 50.0f, false, "15/30"},
+        {"a stage becomes playable", 20, 15, 200.0f / 3.0f, 500.0f / 32.0f, true, "5/32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerMagicPair::endTime = nowSeconds() + 5000;
+        setStoredInt("magicpair_run_ticket", c.tickets);
+        setStoredInt("magicpair_level", 1);
+        ItemMagicPairTicket::count = c.tally;
+        LevelDataManager::setLevel(40);
+        // The popup builds its event column as it is created.
+        auto win = LayerLevelWin::create();
+        harness.runningScene()->addChild(win);
+        auto* widget = win->getChildByName<LayerMagicPairLevelWin>("LayerMagicPairLevelWin");
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(harness.storedInt("magicpair_run_ticket"), c.tickets + c.tally);
+        EXPECT_FLOAT_EQ(widget->getOldPercent(), c.oldPercent);
+        EXPECT_FLOAT_EQ(widget->getNewPercent(), c.newPercent);
+        ASSERT_NE(widget->getMarker(), nullptr);
+        ASSERT_NE(widget->getBar(), nullptr);
+        EXPECT_FLOAT_EQ(widget->getMarker()->getPositionX(), c.oldPercent / 100.0f * 222.0f);
+        harness.stepSeconds(2.5);
+        EXPECT_NEAR(widget->getMarker()->getPositionX(), c.newPercent / 100.0f * 222.0f, 0.01f);
+        EXPECT_NEAR(widget->getBar()->getPercent(), c.newPercent, 0.01f);
+        EXPECT_EQ(widget->getBadge()->isVisible(), c.badge);
+        EXPECT_EQ(widget->getLeftText()->getString(), c.left);
+        win->removeFromParent();
+    }
+    // After the run no widget is added and nothing is credited.
+    LayerMagicPair::endTime = nowSeconds();
+    ItemMagicPairTicket::count = 4;
+    setStoredInt("magicpair_run_ticket", 7);
+    auto win = LayerLevelWin::create();
+    harness.runningScene()->addChild(win);
+    EXPECT_EQ(win->getChildByName("LayerMagicPairLevelWin"), nullptr);
+    EXPECT_EQ(harness.storedInt("magicpair_run_ticket"), 7);
+    ItemMagicPairTicket::count = 0;
+    EXPECT_TRUE(harness.missingResources().empty());
 }
 
 // --- home icon -------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairHelp.h"
 #include "events/minigames/magicpair/LayerMagicPairLevelWin.h"
+#include "events/minigames/magicpair/LayerMagicPairShop.h"
 #include "events/minigames/magicpair/MagicPairIcon.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
@@ -321,6 +322,27 @@ TEST_F(MagicPairTest, IconCountsDownShowsPlayableStagesAndOpensTheScreen) {
     LayerMagicPair::endTime = nowSeconds(); // the run is over
     harness.stepSeconds(1.1);
     EXPECT_FALSE(node->isVisible());
+    EXPECT_TRUE(harness.missingResources().empty());
+}
+
+TEST_F(MagicPairTest, ShopBuysEachPackAndStaysOpenUntilClosed) {
+    auto shop = LayerMagicPairShop::create();
+    harness.runningScene()->addChild(shop, 0, "LayerMagicPairShop");
+    ASSERT_NE(shop->getRoot(), nullptr);
+    harness.stepSeconds(1.0);
+    LayerMiniGamePackComplete::type = 7;
+    for (int tag = 1; tag <= 3; ++tag) {
+        const std::string pack = "Node" + std::to_string(tag);
+        ASSERT_TRUE(harness.tap(shop->getRoot()->findPath({"panel", "packs", pack, "btn_buy"})));
+        EXPECT_EQ(harness.messages().back(), 75 + tag) << pack;
+    }
+    EXPECT_EQ(LayerMiniGamePackComplete::type, 0);
+    EXPECT_EQ(LayerMiniGamePackComplete::deliveryType(), 0);
+    harness.stepSeconds(0.5);
+    EXPECT_NE(harness.runningScene()->getChildByName("LayerMagicPairShop"), nullptr);
+    ASSERT_TRUE(harness.tap(shop->getRoot()->findPath({"panel", "btn_close"})));
+    harness.stepSeconds(0.4);
+    EXPECT_EQ(harness.runningScene()->getChildByName("LayerMagicPairShop"), nullptr);
     EXPECT_TRUE(harness.missingResources().empty());
 }
 

@@ -1,16 +1,17 @@
 #include "board/NodeLevelTicketCounter.h"
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Media.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "foundation/NodeHelpers.h"
+#include "foundation/ItemManager.h"
 
 #include <string>
 
 namespace {
 
-constexpr float kFlySeconds = 1.0f;
-constexpr float kTicketScale = 0.6f;
+constexpr const char* kFlyParticles = "alone/disa_meet.plist";
 
 } // namespace
 
@@ -20,8 +21,14 @@ void NodeLevelTicketCounter::bindCounter(engine::Node* node, engine::Node* paren
         return;
     }
     node_ = node->self();
+    const std::string file = timelineFile();
+    timeline_ = file.empty() ? nullptr : engine::loadTimeline(file);
+    if (timeline_) {
+        node->runAction(timeline_);
+        timeline_->gotoFrameAndPlay(0, 0, false);
+    }
     parent->addChild(self());
-    refreshCount();
+    refreshView();
 }
 
 bool NodeLevelTicketCounter::isShown() const {
@@ -35,12 +42,22 @@ void NodeLevelTicketCounter::setShown(bool shown) {
     }
 }
 
-void NodeLevelTicketCounter::refreshCount() {
+void NodeLevelTicketCounter::refreshView() {
     engine::Node* node = getCounterNode();
     auto* text = node ? node->getChildByName<engine::Text>("Text") : nullptr;
     if (text) {
-        text->setString(countText(levelCount()));
+        text->setString("x" + std::to_string(levelCount()));
     }
+}
+
+std::shared_ptr<engine::Node> NodeLevelTicketCounter::createFlyIcon() const {
+    const std::string file = flyIconFile();
+    if (!file.empty()) {
+        if (auto icon = engine::loadLayout(file)) {
+            return icon;
+        }
+    }
+    return engine::Sprite::createWithSpriteFrameName(ticketFrame());
 }
 
 void NodeLevelTicketCounter::addTickets(engine::Vec2 from, int n) {
@@ -48,20 +65,36 @@ void NodeLevelTicketCounter::addTickets(engine::Vec2 from, int n) {
         return;
     }
     levelCount() += n;
-    refreshCount();
     engine::Node* node = getCounterNode();
-    engine::Node* scene =
-        node && node->isRunning() ? engine::Director::getInstance().getRunningScene() : nullptr;
-    if (!scene) {
+    if (!node) {
+        refreshView();
         return;
     }
-    const engine::Vec2 to = node->convertToWorldSpace({0.0f, 0.0f});
-    auto ticket = engine::Sprite::createWithSpriteFrameName(ticketFrame());
-    ticket->setPosition(from);
-    ticket->setScale(kTicketScale);
-    scene->addChild(ticket, 1000);
-    ticket->runAction(engine::Sequence::create(
-        engine::BezierTo::create(kFlySeconds, curveControlPointAt(from, to, 0.3f, 0.3f),
-                                 curveControlPointAt(from, to, 0.3f, 0.7f), to),
+    auto particles = engine::ParticleSystem::create(kFlyParticles);
+    node->addChild(particles);
+    auto icon = createFlyIcon();
+    node->addChild(icon);
+    const engine::Vec2 p = node->convertToNodeSpace(from);
+    icon->setPosition(p);
+    particles->setPosition(p);
+    const engine::Vec2 end{0.0f, 0.0f};
+    // Two separate draws, so the curve bends by two different pushes.
+    const engine::Vec2 c1 = ItemManager::curveControlPoint(p, end);
+    const engine::Vec2 c2 = ItemManager::curveControlPoint(p, end);
+    auto path = engine::BezierTo::create(kFlySeconds, c1, c2, end);
+    std::weak_ptr<engine::Node> counter = self();
+    icon->runAction(engine::Sequence::create(
+        path, engine::Hide::create(), engine::CallFunc::create([counter, this] {
+            if (counter.lock() && timeline_) {
+                timeline_->gotoFrameAndPlay(0, kArrivalEndFrame, false);
+            }
+        }),
+        engine::DelayTime::create(kRedrawDelay), engine::CallFunc::create([counter, this] {
+            if (counter.lock()) {
+                refreshView();
+            }
+        }),
         engine::RemoveSelf::create()));
+    particles->runAction(engine::Sequence::create(
+        engine::BezierTo::create(kFlySeconds, c1, c2, end), engine::RemoveSelf::create()));
 }

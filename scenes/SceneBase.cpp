@@ -327,7 +327,7 @@ void SceneBase::deliverPendingPurchases() {
 
     for (const MiniGamePack& pack : kMiniGamePacks) {
         const bool delivered = deliver(pack.product, [&] {
-            const int type = LayerMiniGamePackComplete::type;
+            const int type = LayerMiniGamePackComplete::deliveryType();
             ItemManager::addItemCount(pack.booster, pack.boosters);
             if (auto* popup = addPopup<LayerMiniGamePackComplete>(scene, kPopupZ10)) {
                 popup->setAmounts(pack.boosters, pack.coins, pack.tickets);

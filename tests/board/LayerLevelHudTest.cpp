@@ -99,13 +99,21 @@ TEST_F(LayerLevelHudTest, CountersStartEachLevelAtZeroAndShowWhatTheTilesBrought
     LayerMagicPair::endTime = nowSeconds() + 1000;
     auto hud = makeHud(12);
     EXPECT_EQ(ItemMagicPairTicket::count, 0);
-    hud->flyTickets(kTicketMagicPair, {100.0f, 100.0f}, 3);
-    hud->flyTickets(kTicketMagicPair, {100.0f, 100.0f}, 2);
-    EXPECT_EQ(hud->getTickets(kTicketMagicPair), 5);
     auto* text = hud->getEventCounterNodes()[0]->getChildByName<engine::Text>("Text");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->getString(), "5");
-    harness.stepSeconds(1.5);
+    EXPECT_EQ(text->getString(), "x0");
+    hud->flyTickets(kTicketMagicPair, {100.0f, 100.0f}, 3);
+    harness.stepSeconds(0.5);
+    hud->flyTickets(kTicketMagicPair, {100.0f, 100.0f}, 2);
+    // Counted at once; the text waits for each ticket's arrival and a third of a second more.
+    EXPECT_EQ(hud->getTickets(kTicketMagicPair), 5);
+    EXPECT_EQ(text->getString(), "x0");
+    harness.stepSeconds(0.75);
+    EXPECT_EQ(text->getString(), "x0");
+    harness.stepSeconds(0.15);
+    EXPECT_EQ(text->getString(), "x5");
+    harness.stepSeconds(0.6);
+    EXPECT_EQ(text->getString(), "x5");
     EXPECT_TRUE(harness.missingResources().empty());
 }
 

@@ -2,10 +2,14 @@
 
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "foundation/GameStatics.h"
+#include "foundation/PlatformServices.h"
 
 int ItemMonkeyRunTicket::count = 0;
 
 namespace {
+
+constexpr int kTimelineEntry = 3444;
+
 [[maybe_unused]] const bool kStaticsRegistered =
     registerStaticsReset([] { ItemMonkeyRunTicket::count = 0; });
 } // namespace
@@ -22,4 +26,8 @@ void ItemMonkeyRunTicket::bindNode(engine::Node* node, engine::Node* parent) {
 
 const char* ItemMonkeyRunTicket::ticketFrame() const {
     return "smtp/allocator/sealed/twen_ticket_magic_pair.png";
+}
+
+std::string ItemMonkeyRunTicket::timelineFile() const {
+    return getEncString(kTimelineEntry);
 }

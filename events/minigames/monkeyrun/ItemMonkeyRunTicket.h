@@ -16,4 +16,5 @@ public:
 protected:
     int& levelCount() override { return count; }
     const char* ticketFrame() const override;
+    std::string timelineFile() const override;
 };

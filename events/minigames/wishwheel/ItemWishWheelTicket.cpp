@@ -2,10 +2,15 @@
 
 #include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "foundation/GameStatics.h"
+#include "foundation/PlatformServices.h"
 
 int ItemWishWheelTicket::count = 0;
 
 namespace {
+
+constexpr int kTimelineEntry = 3442;
+constexpr int kFlyIconEntry = 2471;
+
 [[maybe_unused]] const bool kStaticsRegistered =
     registerStaticsReset([] { ItemWishWheelTicket::count = 0; });
 } // namespace
@@ -16,6 +21,7 @@ std::shared_ptr<ItemWishWheelTicket> ItemWishWheelTicket::create() {
 
 void ItemWishWheelTicket::bindNode(engine::Node* node, engine::Node* parent) {
     bindCounter(node, parent);
+    updateVisible();
 }
 
 void ItemWishWheelTicket::updateVisible() {
@@ -29,4 +35,12 @@ void ItemWishWheelTicket::flyTickets(engine::Vec2 from, int n) {
 
 const char* ItemWishWheelTicket::ticketFrame() const {
     return "smtp/allocator/sealed/twen_ticket_wish_wheel.png";
+}
+
+std::string ItemWishWheelTicket::timelineFile() const {
+    return getEncString(kTimelineEntry);
+}
+
+std::string ItemWishWheelTicket::flyIconFile() const {
+    return getEncString(kFlyIconEntry);
 }

@@ -10,7 +10,7 @@ public:
     static int count;
 
     static std::shared_ptr<ItemWishWheelTicket> create();
-    /// Zeroes the level's count.
+    /// Zeroes the level's count; shown only while the event runs.
     void bindNode(engine::Node* node, engine::Node* parent);
     /// Shown only while the event runs.
     void updateVisible();
@@ -19,4 +19,6 @@ public:
 protected:
     int& levelCount() override { return count; }
     const char* ticketFrame() const override;
+    std::string timelineFile() const override;
+    std::string flyIconFile() const override;
 };

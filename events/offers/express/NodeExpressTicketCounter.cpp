@@ -29,7 +29,3 @@ void NodeExpressTicketCounter::flyTickets(engine::Vec2 from, int n) {
 const char* NodeExpressTicketCounter::ticketFrame() const {
     return "smtp/allocator/sealed/twen_ticket_express.png";
 }
-
-std::string NodeExpressTicketCounter::countText(int tickets) const {
-    return "x" + std::to_string(tickets);
-}

@@ -19,5 +19,4 @@ public:
 protected:
     int& levelCount() override { return count; }
     const char* ticketFrame() const override;
-    std::string countText(int tickets) const override;
 };

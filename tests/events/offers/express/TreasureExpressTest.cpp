@@ -229,7 +229,8 @@ TEST_F(TreasureExpressLevelTest, TilesTicketsAreCountedInTheLevelAndCreditedOnce
     LayerTreasureExpress::addTickets(7);
     auto* panel = winLevelWith(3, 2);
     EXPECT_EQ(countAtMatch, 5);
-    EXPECT_EQ(counterText, "x5");
+    // Counted at once; the text follows the tickets' arrival.
+    EXPECT_EQ(counterText, "x0");
     EXPECT_EQ(storedAtMatch, 17) << "the level's tickets are not the event's until the win";
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(LayerTreasureExpress::getTickets(), 22);

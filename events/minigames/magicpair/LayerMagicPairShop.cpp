@@ -1,0 +1,63 @@
+#include "events/minigames/magicpair/LayerMagicPairShop.h"
+
+#include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGamePackComplete.h"
+#include "foundation/JavaBridge.h"
+#include "foundation/Localization.h"
+#include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kLayoutEntry = 3450;
+constexpr int kOpenEnd = 50;
+constexpr int kCloseStart = 163;
+constexpr int kCloseEnd = 183;
+constexpr int kTitleRow = 499;
+// Message 75 + tag buys store product 25 + tag (26 to 28).
+constexpr int kBuyMessageBase = 75;
+
+} // namespace
+
+std::shared_ptr<LayerMagicPairShop> LayerMagicPairShop::create() {
+    auto shop = std::make_shared<LayerMagicPairShop>();
+    shop->init();
+    return shop;
+}
+
+void LayerMagicPairShop::init() {
+    playSound(kOpenSound);
+    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    if (!root) {
+        return;
+    }
+    addDimLayer(root->getChildByName("bg"));
+    playFrames(0, kOpenEnd);
+    engine::Node* panel = root->getChildByName("panel");
+    if (!panel) {
+        return;
+    }
+    bindButton(tagged(panel->getChildByName("btn_close"), kCloseTag));
+    setTextById(panel->getChildByName<engine::Text>("title"), kTitleRow);
+    engine::Node* packs = panel->getChildByName("packs");
+    for (int tag = kFirstPackTag; packs && tag <= kLastPackTag; ++tag) {
+        engine::Node* pack = packs->getChildByName("Node" + std::to_string(tag));
+        bindButton(tagged(pack ? pack->getChildByName("btn_buy") : nullptr, tag));
+    }
+}
+
+void LayerMagicPairShop::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || !button) {
+        return;
+    }
+    const int tag = button->getTag();
+    if (tag >= kFirstPackTag && tag <= kLastPackTag) {
+        playSound(kClickSound);
+        LayerMiniGamePackComplete::setType(LayerMiniGamePackComplete::kMagicPairType);
+        sendPlatformMessage(kBuyMessageBase + tag);
+        return;
+    }
+    closePopup(kCloseStart, kCloseEnd);
+}

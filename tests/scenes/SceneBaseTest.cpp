@@ -473,7 +473,16 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
         {15, 2636, engine::Node::create, removed},
         {14, 2637, engine::Node::create, removed},
         {13, 2638, engine::Node::create, removed},
-        {12, 2639, makeLayer<LayerTreasureWheel>, refreshedOnce<LayerTreasureWheel>},
+        {12, 2639, makeLayer<LayerTreasureWheel>,
+         [](engine::Node* node) {
+             // Redrawn as bought: the buy button goes.
+             auto* wheel = dynamic_cast<LayerTreasureWheel*>(node);
+             engine::Node* panel = wheel && wheel->getRoot()
+                                       ? wheel->getRoot()->getChildByName("panel")
+                                       : nullptr;
+             engine::Node* buy = panel ? panel->getChildByName("btn_buy") : nullptr;
+             return buy && !buy->isVisible();
+         }},
         {12, 2640, engine::Node::create, removed},
         {12, 2641, makeLayer<LayerTreasureWheelOfferX100>,
          [](engine::Node* node) {

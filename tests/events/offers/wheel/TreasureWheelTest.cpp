@@ -1,0 +1,153 @@
+#include "events/offers/wheel/LayerTreasureWheel.h"
+
+#include "foundation/ActivityManager.h"
+#include "foundation/PlatformServices.h"
+#include "support/GameHarness.h"
+
+#include <cstddef>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hands out the given draws in order.
+std::function<int()> drawsOf(std::vector<int> draws, std::size_t& used) {
+    return [draws = std::move(draws), &used] { return draws.at(used++); };
+}
+
+std::function<bool(int)> bigPrizeIn(std::vector<int> sectors) {
+    return [sectors = std::move(sectors)](int s) {
+        for (int big : sectors) {
+            if (big == s) {
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+TEST(TreasureWheelRulesTest, PurchaseCountSteersTheBoosterWheel) {
+    struct Case {
+        const char* name;
+        int boughtTimes;
+        std::vector<int> big;
+        std::vector<int> draws;
+        int sector;
+        std::size_t drawsUsed;
+    };
+    const Case cases[] = {
+        {"first purchase skips x100", 1, {0}, {0, 0, 5}, 5, 3},
+        {"third purchase skips every x100", 3, {0, 2, 5}, {2, 5, 0, 7}, 7, 4},
+        {"no purchase counted is steered like the first", 0, {0}, {0, 3}, 3, 2},
+        {"fourth purchase waits for an x100", 4, {0, 6}, {1, 2, 6}, 6, 3},
+        {"fourth purchase: sector 0 always qualifies", 4, {0}, {3, 0}, 0, 2},
+        {"fifth purchase takes the first draw", 5, {0}, {0}, 0, 1},
+        {"later purchases take any ordinary draw", 9, {0}, {4}, 4, 1},
+        {"every sector x100: the draw stands", 2, {0, 1, 2, 3, 4, 5, 6, 7}, {3}, 3, 1},
+        {"a draw off the wheel reads as sector 0", 7, {0}, {8}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::size_t used = 0;
+        EXPECT_EQ(chooseWheelRightSector(c.boughtTimes, bigPrizeIn(c.big), drawsOf(c.draws, used)),
+                  c.sector)
+            << c.name;
+        EXPECT_EQ(used, c.drawsUsed) << c.name;
+    }
+}
+
+TEST(TreasureWheelRulesTest, BigPrizeListKeepsEightEntries) {
+    struct Case {
+        const char* stored;
+        int mark;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"", 3, "0*0*0*1*0*0*0*0"},
+        {"0*0*0*1*0*0*0*0", 6, "0*0*0*1*0*0*1*0"},
+        {"0*1", 4, "0*1*0*0*1*0*0*0"},
+        {"0*0*0*1*0*0*0*0", 3, "0*0*0*1*0*0*0*0"},
+        {"0*2*0*0*0*0*0*0*1", 0, "1*2*0*0*0*0*0*0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(markBigPrizeSector(c.stored, c.mark), c.result) << c.stored << " + " << c.mark;
+    }
+    struct Read {
+        const char* stored;
+        int sector;
+        bool big;
+    };
+    const Read reads[] = {
+        {"", 0, true},          {"", 1, false},
+        {"0*1", 1, true},       {"0*1", 2, false},
+        {"0*0*7*0", 2, true},   {"0*x*0", 1, false},
+        {"0*1*1*1", -1, false}, {"1*1*1*1*1*1*1*1", 8, false},
+    };
+    for (const Read& r : reads) {
+        EXPECT_EQ(listMarksBigPrize(r.stored, r.sector), r.big) << r.stored << " @" << r.sector;
+    }
+}
+
+TEST(TreasureWheelTest, ClaimedSectorsBecomeBigPrizesForTheRunOnly) {
+    GameHarness h;
+    LayerTreasureWheel::reset();
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 1);
+    LayerTreasureWheel::setBigPrizeSector(3);
+    LayerTreasureWheel::setBigPrizeSector(5);
+    EXPECT_EQ(h.storedString("treasure_wheel_elite"), "0*0*0*1*0*1*0*0");
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 3);
+    LayerTreasureWheel::rewardIndexRight = 5;
+    LayerTreasureWheel::rewardIndexLeft = 2;
+    EXPECT_EQ(LayerTreasureWheel::getBoosterPrize(), 100);
+    EXPECT_EQ(LayerTreasureWheel::getCoinsPrize(), 16000);
+    LayerTreasureWheel::rewardIndexRight = 1;
+    EXPECT_EQ(LayerTreasureWheel::getBoosterPrize(), 12);
+
+    h.reopenStore();
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 3);
+    LayerTreasureWheel::reset();
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 1);
+    EXPECT_EQ(h.storedString("treasure_wheel_elite"), "");
+}
+
+TEST(TreasureWheelTest, EveryPurchaseIsOneSpinAndResetKeepsWaitingSpins) {
+    GameHarness h;
+    LayerTreasureWheel::reset();
+    EXPECT_FALSE(LayerTreasureWheel::isBought());
+    LayerTreasureWheel::setBought(true);
+    LayerTreasureWheel::setBought(true);
+    EXPECT_EQ(LayerTreasureWheel::getBoughtTimes(), 2);
+    EXPECT_EQ(h.storedInt("treasure_wheel_bought"), 2);
+
+    LayerTreasureWheel::setBought(false);
+    EXPECT_TRUE(LayerTreasureWheel::isBought());
+    LayerTreasureWheel::reset();
+    EXPECT_TRUE(LayerTreasureWheel::isBought());
+    EXPECT_EQ(LayerTreasureWheel::getBoughtTimes(), 0);
+    LayerTreasureWheel::setBought(false);
+    LayerTreasureWheel::setBought(false);
+    EXPECT_FALSE(LayerTreasureWheel::isBought());
+    EXPECT_EQ(h.storedInt("treasure_wheel_bought"), 0);
+}
+
+TEST(TreasureWheelTest, RunLastsADayAndShowsItselfOncePerInstall) {
+    GameHarness h;
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), -1);
+    EXPECT_FALSE(LayerTreasureWheel::shouldAutoShow());
+    // reset writes only the key; the scheduler refreshes the cache when it starts a run.
+    LayerTreasureWheel::endTime = -1;
+    LayerTreasureWheel::reset();
+    EXPECT_EQ(readStoredEndTime("treasure_wheel_endtime"), nowSeconds() + 86400);
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), 86400);
+    EXPECT_TRUE(LayerTreasureWheel::shouldAutoShow());
+    LayerTreasureWheel::markShown();
+    EXPECT_FALSE(LayerTreasureWheel::shouldAutoShow());
+    h.advanceClock(86400);
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), -1);
+    LayerTreasureWheel::endTime = -1;
+    LayerTreasureWheel::reset();
+    EXPECT_FALSE(LayerTreasureWheel::shouldAutoShow());
+}
+
+} // namespace

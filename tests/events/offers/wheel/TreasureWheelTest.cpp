@@ -1,7 +1,17 @@
 #include "events/offers/wheel/LayerTreasureWheel.h"
 
+#include "engine/Director.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Widgets.h"
+#include "events/offers/wheel/LayerSaleTreasureWheelComplete.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
+#include "foundation/JavaBridge.h"
+#include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "scenes/LayerCoinStore.h"
+#include "scenes/SceneBase.h"
 #include "support/GameHarness.h"
 
 #include <cstddef>
@@ -148,6 +158,133 @@ TEST(TreasureWheelTest, RunLastsADayAndShowsItselfOncePerInstall) {
     LayerTreasureWheel::endTime = -1;
     LayerTreasureWheel::reset();
     EXPECT_FALSE(LayerTreasureWheel::shouldAutoShow());
+}
+
+// --- the screen, played through ---------------------------------------------------------------
+
+constexpr int kWheelNameEntry = 2639;
+
+GameHarness::Options noScene() {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    return options;
+}
+
+engine::Node* panelOf(PopupBase* popup) {
+    return popup->getRoot()->getChildByName("panel");
+}
+
+struct WheelRun {
+    std::shared_ptr<SceneBase> scene;
+    LayerTreasureWheel* wheel = nullptr;
+};
+
+// Starts event 7 through the scheduler and opens its screen on a scene that delivers purchases.
+WheelRun startWheel(GameHarness& h) {
+    installNativeCallbacks();
+    auto policy = h.java().policy();
+    policy.autoCompletePurchases = true;
+    h.java().setPolicy(policy);
+    LevelDataManager::setLevel(40);
+    EXPECT_TRUE(ActivityManager::tryStart(kActivityTreasureWheel, 31, 86400, 432000));
+    WheelRun run;
+    run.scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(run.scene);
+    auto wheel = std::make_shared<LayerTreasureWheel>();
+    run.scene->addChild(wheel, 0, getEncString(kWheelNameEntry));
+    h.stepSeconds(0.1);
+    run.wheel = wheel.get();
+    return run;
+}
+
+LayerSaleTreasureWheelComplete* prizeOn(engine::Node* scene) {
+    return scene->getChildByName<LayerSaleTreasureWheelComplete>("LayerSaleTreasureWheelComplete");
+}
+
+TEST(TreasureWheelScreenTest, ABoughtSpinPaysAtThePopupAndConvertsAfterItsClose) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    ASSERT_NE(run.wheel->getRoot(), nullptr);
+    engine::Node* panel = panelOf(run.wheel);
+    int claims = 0;
+    engine::NotificationCenter::getInstance().addObserver(&claims, "treasure_wheel_claimed",
+                                                          [&claims] { ++claims; });
+
+    // Not bought: the spin button buys, the delivery makes the spin available.
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_spin")));
+    EXPECT_EQ(h.messages(), std::vector<int>{62});
+    h.stepSeconds(1.0);
+    EXPECT_EQ(h.storedInt(LayerCoinStore::counterKey(12)), 0);
+    EXPECT_TRUE(LayerTreasureWheel::isBought());
+    EXPECT_FALSE(panel->getChildByName("btn_buy")->isVisible());
+
+    const int coins = ItemCoins::getCoins();
+    const int boosters = ItemManager::getItemCount(GameItem::Rocket);
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_spin")));
+    auto* close = dynamic_cast<engine::Widget*>(panel->getChildByName("btn_close"));
+    EXPECT_FALSE(close->isEnabled()) << "no close while the wheels turn";
+    h.stepSeconds(5.0);
+    EXPECT_EQ(prizeOn(run.scene.get()), nullptr);
+    h.stepSeconds(0.5);
+    LayerSaleTreasureWheelComplete* prize = prizeOn(run.scene.get());
+    ASSERT_NE(prize, nullptr);
+
+    // The first spin of a run never lands on an x100 sector.
+    const int sector = LayerTreasureWheel::rewardIndexRight;
+    EXPECT_NE(sector, 0);
+    const int paid = LayerTreasureWheel::rewardBoosterCount[static_cast<std::size_t>(sector)];
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket), boosters + paid);
+    EXPECT_EQ(ItemCoins::getCoins(),
+              coins + LayerTreasureWheel::rewardCoinsCount[static_cast<std::size_t>(
+                          LayerTreasureWheel::rewardIndexLeft)]);
+    EXPECT_FALSE(LayerTreasureWheel::isBought());
+    EXPECT_FALSE(LayerTreasureWheel::isBigPrizeSector(sector)) << "converted only after the close";
+
+    ASSERT_TRUE(h.tap(panelOf(prize)->getChildByName("btn_claim")));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(prizeOn(run.scene.get()), nullptr);
+    EXPECT_EQ(claims, 1);
+    EXPECT_TRUE(LayerTreasureWheel::isBigPrizeSector(sector));
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 2);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket), boosters + paid) << "paid once";
+    auto* label = dynamic_cast<engine::Text*>(
+        panel->getChildByName("sector" + std::to_string(sector))->getChildByName("Text"));
+    EXPECT_EQ(label->getString(), "x100");
+
+    // The run ends at its time.
+    h.advanceClock(86400);
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), -1);
+    EXPECT_FALSE(ActivityManager::isRunning(kActivityTreasureWheel));
+    for (const std::string& missing : h.missingResources()) {
+        ADD_FAILURE() << missing;
+    }
+    engine::NotificationCenter::getInstance().removeObserver(&claims, "treasure_wheel_claimed");
+}
+
+TEST(TreasureWheelScreenTest, TwoPurchasesBeforeASpinGiveTwoSpins) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    engine::Node* panel = panelOf(run.wheel);
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_buy")));
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_buy")));
+    h.stepSeconds(2.1);
+    EXPECT_EQ(LayerTreasureWheel::getBoughtTimes(), 2);
+
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin);
+        ASSERT_TRUE(LayerTreasureWheel::isBought());
+        ASSERT_TRUE(h.tap(panel->getChildByName("btn_spin")));
+        h.stepSeconds(5.5);
+        LayerSaleTreasureWheelComplete* prize = prizeOn(run.scene.get());
+        ASSERT_NE(prize, nullptr);
+        ASSERT_TRUE(h.tap(panelOf(prize)->getChildByName("btn_claim")));
+        h.stepSeconds(0.5);
+    }
+    EXPECT_FALSE(LayerTreasureWheel::isBought());
+    const int messages = static_cast<int>(h.messages().size());
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_spin")));
+    EXPECT_EQ(static_cast<int>(h.messages().size()), messages + 1) << "no third spin: it buys";
 }
 
 } // namespace

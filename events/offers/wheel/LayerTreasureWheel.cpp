@@ -4,8 +4,12 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
 #include "events/offers/wheel/LayerSaleTreasureWheelComplete.h"
+#include "events/offers/wheel/LayerSaleTreasureWheelHelp.h"
+#include "events/offers/wheel/LayerTreasureWheelOffer.h"
+#include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameStatics.h"
+#include "foundation/ItemCoins.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
@@ -30,6 +34,9 @@ constexpr const char* kCanShowKey = "treasure_wheel_canshow";
 constexpr int kSteeredOrdinary = 3;
 constexpr int kSteeredBigPrize = 4;
 constexpr int kLayoutEntry = 3540;
+// Node names of the two offers, which the purchase delivery looks up.
+constexpr int kOfferEntry = 2640;
+constexpr int kOfferX100Entry = 2641;
 constexpr int kOpenEnd = 75;
 constexpr int kCloseStart = 80;
 constexpr int kCloseEnd = 100;
@@ -206,10 +213,15 @@ void LayerTreasureWheel::onEnter() {
     if (!panel_) {
         return;
     }
+    if (engine::Node* bar = root->getChildByName("top_bar")) {
+        ItemCoins::create()->bindNode(bar->getChildByName("coin_counter"), this);
+    }
     closeButton_ = tagged(panel_->getChildByName("btn_close"), kCloseTag);
     buyButton_ = tagged(panel_->getChildByName("btn_buy"), kBuyTag);
     spinButton_ = tagged(panel_->getChildByName("btn_spin"), kSpinTag);
-    for (engine::Node* button : {closeButton_, buyButton_, spinButton_}) {
+    for (engine::Node* button :
+         {closeButton_, buyButton_, tagged(panel_->getChildByName("btn_help"), kHelpTag),
+          spinButton_}) {
         bindButton(button);
     }
     setTextFitted(textChild(panel_->getChildByName("status")),
@@ -265,10 +277,7 @@ void LayerTreasureWheel::spin() {
     runAfterDelay(
         this,
         [this] {
-            if (engine::Node* parent = getParent()) {
-                parent->addChild(LayerSaleTreasureWheelComplete::create(), 0,
-                                 "LayerSaleTreasureWheelComplete");
-            }
+            addToParent(LayerSaleTreasureWheelComplete::create(), "LayerSaleTreasureWheelComplete");
         },
         kSpinToPrize);
 }
@@ -282,6 +291,26 @@ void LayerTreasureWheel::onPrizeClaimed() {
     refreshView();
 }
 
+void LayerTreasureWheel::addToParent(std::shared_ptr<engine::Node> popup, const std::string& name) {
+    if (engine::Node* parent = getParent()) {
+        parent->addChild(std::move(popup), 0, name);
+    }
+}
+
+void LayerTreasureWheel::onClose() {
+    // Each screen offers a spin once, on its first close, and stays open under the offer.
+    if (!firstCloseDone) {
+        firstCloseDone = true;
+        if (countBigPrizeSectors() >= 2) {
+            addToParent(LayerTreasureWheelOfferX100::create(), getEncString(kOfferX100Entry));
+        } else {
+            addToParent(LayerTreasureWheelOffer::create(), getEncString(kOfferEntry));
+        }
+        return;
+    }
+    closeResumingQueue(kCloseStart, kCloseEnd);
+}
+
 void LayerTreasureWheel::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !button) {
         return;
@@ -289,7 +318,10 @@ void LayerTreasureWheel::onButtonTouch(engine::Widget* button, engine::TouchEven
     playSound(kClickSound);
     switch (button->getTag()) {
     case kCloseTag:
-        closeResumingQueue(kCloseStart, kCloseEnd);
+        onClose();
+        break;
+    case kHelpTag:
+        addToParent(LayerSaleTreasureWheelHelp::create(), "LayerSaleTreasureWheelHelp");
         break;
     case kBuyTag:
         sendPlatformMessage(kBuyMessage);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 /// The booster wheel's sector for a spin made at the run's purchase count boughtTimes: up to 3
@@ -24,6 +25,7 @@ class LayerTreasureWheel : public PopupBase {
 public:
     static constexpr int kCloseTag = 0;
     static constexpr int kBuyTag = 1;
+    static constexpr int kHelpTag = 2;
     static constexpr int kSpinTag = 3;
     static constexpr int kBuyMessage = 62;
     /// Seconds from the spin to the prize popup: the left wheel starts 0.5 s late, turns 3.9 s
@@ -54,6 +56,7 @@ public:
     /// The prize popup has gone: an ordinary landed sector becomes x100.
     void onPrizeClaimed();
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    bool firstCloseDone = false;
     /// True: one more paid spin waits and the run counts one more purchase. False: one waiting
     /// spin is used (never below none).
     static void setBought(bool bought);
@@ -72,6 +75,8 @@ public:
 
 private:
     void setSpinning(bool spinning);
+    void onClose();
+    void addToParent(std::shared_ptr<engine::Node> popup, const std::string& name);
 
     engine::Node* panel_ = nullptr;
     engine::Node* closeButton_ = nullptr;

@@ -4,6 +4,9 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
 #include "events/offers/wheel/LayerSaleTreasureWheelComplete.h"
+#include "events/offers/wheel/LayerSaleTreasureWheelHelp.h"
+#include "events/offers/wheel/LayerTreasureWheelOffer.h"
+#include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
@@ -285,6 +288,99 @@ TEST(TreasureWheelScreenTest, TwoPurchasesBeforeASpinGiveTwoSpins) {
     const int messages = static_cast<int>(h.messages().size());
     ASSERT_TRUE(h.tap(panel->getChildByName("btn_spin")));
     EXPECT_EQ(static_cast<int>(h.messages().size()), messages + 1) << "no third spin: it buys";
+}
+
+TEST(TreasureWheelScreenTest, FirstCloseOffersASpinAndTheSecondCloses) {
+    struct Case {
+        const char* name;
+        std::vector<int> bigSectors;
+        int offerEntry;
+    };
+    const Case cases[] = {
+        {"one x100 sector: the plain offer", {}, 2640},
+        {"two x100 sectors: the x100 offer", {4}, 2641},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h(noScene());
+        WheelRun run = startWheel(h);
+        for (int sector : c.bigSectors) {
+            LayerTreasureWheel::setBigPrizeSector(sector);
+        }
+        int resumed = 0;
+        engine::NotificationCenter::getInstance().addObserver(&resumed, "check_show_layer",
+                                                              [&resumed] { ++resumed; });
+        engine::Node* panel = panelOf(run.wheel);
+        ASSERT_TRUE(h.tap(panel->getChildByName("btn_close")));
+        h.stepSeconds(0.5);
+        auto* offer =
+            dynamic_cast<PopupBase*>(run.scene->getChildByName(getEncString(c.offerEntry)));
+        ASSERT_NE(offer, nullptr);
+        EXPECT_FALSE(run.wheel->isClosing());
+
+        ASSERT_TRUE(h.tap(panelOf(offer)->getChildByName("btn_buy")));
+        EXPECT_EQ(h.messages(), std::vector<int>{62});
+        ASSERT_TRUE(h.tap(panelOf(offer)->getChildByName("btn_close")));
+        h.stepSeconds(0.5);
+        EXPECT_EQ(run.scene->getChildByName(getEncString(c.offerEntry)), nullptr);
+        EXPECT_EQ(resumed, 0) << "offers resume no queue";
+
+        auto wheel = run.wheel->shared_from_this();
+        ASSERT_TRUE(h.tap(panel->getChildByName("btn_close")));
+        h.stepSeconds(0.5);
+        EXPECT_EQ(wheel->getParent(), nullptr);
+        EXPECT_EQ(resumed, 1);
+        engine::NotificationCenter::getInstance().removeObserver(&resumed, "check_show_layer");
+    }
+}
+
+TEST(TreasureWheelScreenTest, ADeliveryTakesThePlainOfferAtOnceAndAnimatesTheX100OneOut) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    auto plain = LayerTreasureWheelOffer::create();
+    auto x100 = LayerTreasureWheelOfferX100::create();
+    run.scene->addChild(plain, 0, getEncString(2640));
+    run.scene->addChild(x100, 0, getEncString(2641));
+    h.stepSeconds(0.1);
+    ASSERT_TRUE(h.tap(panelOf(plain.get())->getChildByName("btn_buy")));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(plain->getParent(), nullptr);
+    EXPECT_TRUE(x100->isClosing());
+    EXPECT_EQ(x100->getParent(), run.scene.get()) << "the x100 offer plays its closing frames";
+    h.stepSeconds(0.5);
+    EXPECT_EQ(x100->getParent(), nullptr);
+    EXPECT_TRUE(LayerTreasureWheel::isBought());
+}
+
+TEST(TreasureWheelScreenTest, HelpOpensOverTheWheelAndCloses) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    ASSERT_TRUE(h.tap(panelOf(run.wheel)->getChildByName("btn_help")));
+    auto* help =
+        run.scene->getChildByName<LayerSaleTreasureWheelHelp>("LayerSaleTreasureWheelHelp");
+    ASSERT_NE(help, nullptr);
+    h.stepSeconds(2.0);
+    ASSERT_TRUE(h.tap(panelOf(help)->getChildByName("btn_close")));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(run.scene->getChildByName("LayerSaleTreasureWheelHelp"), nullptr);
+    EXPECT_EQ(run.wheel->getParent(), run.scene.get());
+}
+
+TEST(TreasureWheelScreenTest, CoinFlightsAfterTheWheelClosesAimAtTheCounterBelow) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    // The scene's own counter, bound before the wheel (as the home scene's is).
+    const engine::Vec2 below{600.0f, 1230.0f};
+    ItemCoins::endPos = below;
+    auto wheel = std::make_shared<LayerTreasureWheel>();
+    run.scene->addChild(wheel, 0, "second wheel");
+    h.stepSeconds(0.1);
+    EXPECT_NE(ItemCoins::endPos, below) << "the wheel's counter takes the flights while open";
+    wheel->firstCloseDone = true;
+    ASSERT_TRUE(h.tap(panelOf(wheel.get())->getChildByName("btn_close")));
+    h.stepSeconds(0.5);
+    ASSERT_EQ(wheel->getParent(), nullptr);
+    EXPECT_EQ(ItemCoins::endPos, below);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
+#include "events/offers/wheel/LayerMagicalSale.h"
 #include "events/offers/wheel/LayerTreasureWheel.h"
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
@@ -120,6 +121,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
         return LayerPiggyBank::kCloseTag;
+    }
+    if (dynamic_cast<const LayerMagicalSale*>(&popup)) {
+        return LayerMagicalSale::kCloseTag;
     }
     if (dynamic_cast<const LayerTreasureWheel*>(&popup)) {
         return LayerTreasureWheel::kCloseTag;

@@ -2,6 +2,7 @@
 
 #include "engine/Widgets.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/EffectNodes.h"
 #include "foundation/GameStatics.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/Localization.h"
@@ -28,6 +29,9 @@ constexpr std::size_t kShownEntry = 3;
 // Only a text of two or more pieces holds values.
 constexpr std::size_t kMinPieces = 2;
 
+// The offers' shared countdown timeline.
+constexpr int kBadgeTimelineEntry = 3525;
+constexpr float kTickSeconds = 1.0f;
 constexpr int kLayoutEntry = 3545;
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 160;
@@ -158,6 +162,11 @@ void LayerMagicalSale::onEnter() {
     setTextFitted(textChild(panel_->getChildByName("top_tier")), row(kTopTierRow));
     setTextFitted(textChild(panel_->getChildByName("track_caption")), row(kTrackCaptionRow));
     setTextFitted(textChild(panel_->getChildByName("percent_caption")), row(kPercentCaptionRow));
+    badge_ = NodeOfferCountdown::create();
+    badge_->bindNode(panel_->getChildByName("badge"), this, getEncString(kBadgeTimelineEntry));
+    badge_->refreshView(getLeftTime());
+    schedule([this](float) { badge_->refreshView(getLeftTime()); }, kTickSeconds,
+             "magical_sale_tick");
     refreshView();
     playStarTrack();
 }

@@ -6,8 +6,11 @@
 #include "engine/Node.h"
 #include "foundation/PopupBase.h"
 
+class NodeOfferCountdown;
+
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 /// What opening the sale screen does with the stored state: whether the star track plays, the
@@ -57,4 +60,5 @@ private:
     void showTrack(int stars);
 
     engine::Node* panel_ = nullptr;
+    std::shared_ptr<NodeOfferCountdown> badge_;
 };

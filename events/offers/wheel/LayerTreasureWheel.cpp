@@ -8,6 +8,7 @@
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/EffectNodes.h"
 #include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/JavaBridge.h"
@@ -33,6 +34,9 @@ constexpr const char* kEliteKey = "treasure_wheel_elite";
 constexpr const char* kCanShowKey = "treasure_wheel_canshow";
 constexpr int kSteeredOrdinary = 3;
 constexpr int kSteeredBigPrize = 4;
+// The offers' shared countdown timeline.
+constexpr int kBadgeTimelineEntry = 3525;
+constexpr float kTickSeconds = 1.0f;
 constexpr int kLayoutEntry = 3540;
 // Node names of the two offers, which the purchase delivery looks up.
 constexpr int kOfferEntry = 2640;
@@ -228,6 +232,10 @@ void LayerTreasureWheel::onEnter() {
                   CsvTextTable::getString(kTextTable, kNotBoughtRow));
     engine::NotificationCenter::getInstance().addObserver(this, "treasure_wheel_claimed",
                                                           [this] { onPrizeClaimed(); });
+    badge_ = NodeOfferCountdown::create();
+    badge_->bindNode(panel_->getChildByName("badge"), this, getEncString(kBadgeTimelineEntry));
+    badge_->refreshView(getLeftTime());
+    schedule([this](float) { badge_->refreshView(getLeftTime()); }, kTickSeconds, "wheel_tick");
     refreshView();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/Node.h"
 #include "foundation/PopupBase.h"
 
+class NodeOfferCountdown;
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -79,6 +81,7 @@ private:
     void addToParent(std::shared_ptr<engine::Node> popup, const std::string& name);
 
     engine::Node* panel_ = nullptr;
+    std::shared_ptr<NodeOfferCountdown> badge_;
     engine::Node* closeButton_ = nullptr;
     engine::Node* buyButton_ = nullptr;
     engine::Node* spinButton_ = nullptr;

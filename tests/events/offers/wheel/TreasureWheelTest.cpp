@@ -209,6 +209,11 @@ TEST(TreasureWheelScreenTest, ABoughtSpinPaysAtThePopupAndConvertsAfterItsClose)
     WheelRun run = startWheel(h);
     ASSERT_NE(run.wheel->getRoot(), nullptr);
     engine::Node* panel = panelOf(run.wheel);
+    auto* countdown = dynamic_cast<engine::Text*>(
+        panel->getChildByName("badge")->getChildByName("countdown_panel")->getChildByName("Text"));
+    EXPECT_EQ(countdown->getString(), formatCountdown(86400));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(countdown->getString(), formatCountdown(LayerTreasureWheel::getLeftTime()));
     int claims = 0;
     engine::NotificationCenter::getInstance().addObserver(&claims, "treasure_wheel_claimed",
                                                           [&claims] { ++claims; });

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kLayoutEntry = 3544;
-constexpr const char* kOpenSound = "qx_bol_satisfiability";
+constexpr const char* kHelpSound = "qx_bol_satisfiability";
 constexpr int kOpenEnd = 108;
 constexpr int kCloseStart = 120;
 constexpr int kCloseEnd = 140;
@@ -27,7 +27,7 @@ std::shared_ptr<LayerSaleTreasureWheelHelp> LayerSaleTreasureWheelHelp::create()
 }
 
 void LayerSaleTreasureWheelHelp::init() {
-    playSound(kOpenSound);
+    playSound(kHelpSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
     if (!root) {
         return;

@@ -32,7 +32,6 @@ constexpr const char* kBoughtKey = "treasure_wheel_bought";
 constexpr const char* kBoughtTimesKey = "treasure_wheel_bought_times";
 constexpr const char* kEliteKey = "treasure_wheel_elite";
 constexpr const char* kCanShowKey = "treasure_wheel_canshow";
-constexpr int kSteeredOrdinary = 3;
 constexpr int kSteeredBigPrize = 4;
 // The offers' shared countdown timeline.
 constexpr int kBadgeTimelineEntry = 3525;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kLayoutEntry = 3542;
-constexpr const char* kOpenSound = "qx_zoo_pity";
+constexpr const char* kOfferSound = "qx_zoo_pity";
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 80;
 constexpr int kCloseEnd = 100;
@@ -27,7 +27,7 @@ std::shared_ptr<LayerTreasureWheelOffer> LayerTreasureWheelOffer::create() {
 }
 
 void LayerTreasureWheelOffer::init() {
-    playSound(kOpenSound);
+    playSound(kOfferSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
     if (!root) {
         return;

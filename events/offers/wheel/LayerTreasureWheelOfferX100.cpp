@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kLayoutEntry = 3543;
-constexpr const char* kOpenSound = "qx_zoo_pity";
+constexpr const char* kOfferSound = "qx_zoo_pity";
 constexpr int kOpenEnd = 20;
 constexpr const char* kTextTable = "display_treasure_wheel.csv";
 constexpr int kTitleRow = 5;
@@ -23,7 +23,7 @@ std::shared_ptr<LayerTreasureWheelOfferX100> LayerTreasureWheelOfferX100::create
 }
 
 void LayerTreasureWheelOfferX100::init() {
-    playSound(kOpenSound);
+    playSound(kOfferSound);
     engine::Node* root = openLayout(getEncString(kLayoutEntry));
     if (!root) {
         return;

@@ -322,6 +322,7 @@ TEST(TreasureWheelScreenTest, FirstCloseOffersASpinAndTheSecondCloses) {
             dynamic_cast<PopupBase*>(run.scene->getChildByName(getEncString(c.offerEntry)));
         ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(run.wheel->isClosing());
+        EXPECT_EQ(h.soundsPlayed().back(), "wonderful/qx_zoo_pity.ogg");
 
         ASSERT_TRUE(h.tap(panelOf(offer)->getChildByName("btn_buy")));
         EXPECT_EQ(h.messages(), std::vector<int>{62});
@@ -364,6 +365,7 @@ TEST(TreasureWheelScreenTest, HelpOpensOverTheWheelAndCloses) {
     auto* help =
         run.scene->getChildByName<LayerSaleTreasureWheelHelp>("LayerSaleTreasureWheelHelp");
     ASSERT_NE(help, nullptr);
+    EXPECT_EQ(h.soundsPlayed().back(), "wonderful/qx_bol_satisfiability.ogg");
     h.stepSeconds(2.0);
     ASSERT_TRUE(h.tap(panelOf(help)->getChildByName("btn_close")));
     h.stepSeconds(0.5);

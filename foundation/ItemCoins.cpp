@@ -160,10 +160,22 @@ void ItemCoins::bindNode(engine::Node* layoutRoot, engine::Node* holder) {
         });
     }
     refreshView();
+    previousEndPos_ = endPos;
     endPos = layoutRoot->convertToWorldSpace(kEndPointOffset);
+    publishedEndPos_ = endPos;
+    published_ = true;
     engine::NotificationCenter::getInstance().addObserver(this, kCoinsChanged,
                                                           [this] { refreshView(); });
     markRegistered();
+}
+
+void ItemCoins::onCleanup() {
+    // Only while nothing bound since has moved the target.
+    if (published_ && endPos == publishedEndPos_) {
+        endPos = previousEndPos_;
+    }
+    published_ = false;
+    engine::Node::onCleanup();
 }
 
 void ItemCoins::refreshView() {

@@ -42,6 +42,9 @@ public:
     void bindNode(engine::Node* layoutRoot, engine::Node* holder);
     void refreshView();
     void onButtonTouch(engine::Widget* widget, engine::TouchEventType type);
+    /// A counter that goes hands the fly target back to the one bound before it, so that a
+    /// screen's own counter (the treasure wheel's) leaves the home counter the target once closed.
+    void onCleanup() override;
     ~ItemCoins() override;
 
 private:
@@ -50,4 +53,7 @@ private:
     std::weak_ptr<engine::Node> button_;
     std::weak_ptr<engine::Node> text_;
     std::shared_ptr<engine::Timeline> timeline_;
+    engine::Vec2 publishedEndPos_;
+    engine::Vec2 previousEndPos_;
+    bool published_ = false;
 };

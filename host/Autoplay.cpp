@@ -10,6 +10,10 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
+#include "events/offers/wheel/LayerMagicalSale.h"
+#include "events/offers/wheel/LayerTreasureWheel.h"
+#include "events/offers/wheel/LayerTreasureWheelOffer.h"
+#include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -118,6 +122,18 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
         return LayerPiggyBank::kCloseTag;
+    }
+    if (dynamic_cast<const LayerMagicalSale*>(&popup)) {
+        return LayerMagicalSale::kCloseTag;
+    }
+    if (dynamic_cast<const LayerTreasureWheel*>(&popup)) {
+        return LayerTreasureWheel::kCloseTag;
+    }
+    if (dynamic_cast<const LayerTreasureWheelOffer*>(&popup)) {
+        return LayerTreasureWheelOffer::kCloseTag;
+    }
+    if (dynamic_cast<const LayerTreasureWheelOfferX100*>(&popup)) {
+        return LayerTreasureWheelOfferX100::kCloseTag;
     }
     // Without videos finished by the app's side, watching would wait for ever.
     if (dynamic_cast<const LayerWatchVideoCoins*>(&popup)) {

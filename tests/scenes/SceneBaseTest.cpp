@@ -473,7 +473,15 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
         {15, 2636, engine::Node::create, removed},
         {14, 2637, engine::Node::create, removed},
         {13, 2638, engine::Node::create, removed},
-        {12, 2639, makeLayer<LayerTreasureWheel>, refreshedOnce<LayerTreasureWheel>},
+        {12, 2639, makeLayer<LayerTreasureWheel>,
+         [](engine::Node* node) {
+             // Redrawn as bought: the buy button goes.
+             auto* wheel = dynamic_cast<LayerTreasureWheel*>(node);
+             engine::Node* panel =
+                 wheel && wheel->getRoot() ? wheel->getRoot()->getChildByName("panel") : nullptr;
+             engine::Node* buy = panel ? panel->getChildByName("btn_buy") : nullptr;
+             return buy && !buy->isVisible();
+         }},
         {12, 2640, engine::Node::create, removed},
         {12, 2641, makeLayer<LayerTreasureWheelOfferX100>,
          [](engine::Node* node) {
@@ -483,7 +491,20 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
         {32, 2543, makeLayer<LayerTreasureExpress>, refreshedOnce<LayerTreasureExpress>},
         {33, 2543, makeLayer<LayerTreasureExpress>, refreshedOnce<LayerTreasureExpress>},
         {31, 2643, makeLayer<LayerWishWheel>, refreshedOnce<LayerWishWheel>},
-        {30, 2644, makeLayer<LayerMagicalSale>, refreshedOnce<LayerMagicalSale>},
+        {30, 2644,
+         [] {
+             saveConfigs("magical_sale_config", {4, 0, 0, 4});
+             return makeLayer<LayerMagicalSale>();
+         },
+         [](engine::Node* node) {
+             // Redrawn at tier 0: the buy button no longer works.
+             auto* sale = dynamic_cast<LayerMagicalSale*>(node);
+             engine::Node* panel =
+                 sale && sale->getRoot() ? sale->getRoot()->getChildByName("panel") : nullptr;
+             auto* buy =
+                 panel ? dynamic_cast<engine::Widget*>(panel->getChildByName("btn_buy")) : nullptr;
+             return buy && !buy->isEnabled();
+         }},
         {38, 1849, makeLayer<LayerJigsaw>, refreshedOnce<LayerJigsaw>},
         {41, 360, makeLayer<LayerAsiaJourney>,
          [](engine::Node* node) {

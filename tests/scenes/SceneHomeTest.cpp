@@ -371,6 +371,12 @@ TEST(SceneHomeArrivalTest, EachScreenClosesThroughItsButtonAndTheQueueGoesOn) {
         if (named(*home, "LayerFarmPass")) {
             ASSERT_TRUE(closeTopScreen(h, *home));
         }
+        // The wheel's first close offers a spin over it: the offer's close, then the wheel's.
+        if (named(*home, "LayerTreasureWheel")) {
+            ASSERT_TRUE(closeTopScreen(h, *home));
+            EXPECT_TRUE(home->isArrivalQueueActive()) << "the offer resumes nothing";
+            ASSERT_TRUE(closeTopScreen(h, *home));
+        }
         EXPECT_FALSE(c.opened(*home));
         // Nothing else is due: the queue ends with the next level's start.
         EXPECT_FALSE(home->isArrivalQueueActive());

@@ -1,5 +1,48 @@
 #include "events/offers/wheel/LayerMagicalSaleComplete.h"
 
+#include "foundation/Localization.h"
+#include "foundation/PlatformServices.h"
+#include "foundation/WidgetBinding.h"
+
+namespace {
+
+constexpr int kLayoutEntry = 3546;
+constexpr int kOpenEnd = 20;
+constexpr int kCloseStart = 80;
+constexpr int kCloseEnd = 100;
+constexpr const char* kTextTable = "display_sales.csv";
+constexpr int kButtonRow = 3;
+constexpr int kMessageRow = 4;
+
+} // namespace
+
 std::shared_ptr<LayerMagicalSaleComplete> LayerMagicalSaleComplete::create() {
-    return std::make_shared<LayerMagicalSaleComplete>();
+    auto popup = std::make_shared<LayerMagicalSaleComplete>();
+    popup->init();
+    return popup;
+}
+
+void LayerMagicalSaleComplete::init() {
+    playSound(kOpenSound);
+    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    if (!root) {
+        return;
+    }
+    playFrames(0, kOpenEnd);
+    addDimLayer(root->getChildByName("bg"));
+    engine::Node* panel = root->getChildByName("panel");
+    if (!panel) {
+        return;
+    }
+    engine::Node* ok = tagged(panel->getChildByName("btn_ok"), kOkTag);
+    bindButton(ok);
+    setTextFitted(textChild(ok), CsvTextTable::getString(kTextTable, kButtonRow));
+    setTextFitted(textChild(panel->getChildByName("message")),
+                  CsvTextTable::getString(kTextTable, kMessageRow));
+}
+
+void LayerMagicalSaleComplete::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended && button) {
+        closePopup(kCloseStart, kCloseEnd);
+    }
 }

@@ -32,7 +32,7 @@ constexpr std::size_t kMinPieces = 2;
 // The offers' shared countdown timeline.
 constexpr int kBadgeTimelineEntry = 3525;
 constexpr float kTickSeconds = 1.0f;
-constexpr int kLayoutEntry = 3545;
+constexpr int kLayoutEntry = 3605;
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 160;
 constexpr int kCloseEnd = 180;

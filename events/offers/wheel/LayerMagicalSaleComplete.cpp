@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3546;
+constexpr int kLayoutEntry = 3606;
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 80;
 constexpr int kCloseEnd = 100;

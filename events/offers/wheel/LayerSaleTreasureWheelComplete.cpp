@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3541;
+constexpr int kLayoutEntry = 3601;
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 80;
 constexpr int kCloseEnd = 100;

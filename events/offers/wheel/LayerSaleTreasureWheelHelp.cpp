@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3544;
+constexpr int kLayoutEntry = 3604;
 constexpr const char* kHelpSound = "qx_bol_satisfiability";
 constexpr int kOpenEnd = 108;
 constexpr int kCloseStart = 120;

@@ -36,7 +36,7 @@ constexpr int kSteeredBigPrize = 4;
 // The offers' shared countdown timeline.
 constexpr int kBadgeTimelineEntry = 3525;
 constexpr float kTickSeconds = 1.0f;
-constexpr int kLayoutEntry = 3540;
+constexpr int kLayoutEntry = 3600;
 // Node names of the two offers, which the purchase delivery looks up.
 constexpr int kOfferEntry = 2640;
 constexpr int kOfferX100Entry = 2641;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3542;
+constexpr int kLayoutEntry = 3602;
 constexpr const char* kOfferSound = "qx_zoo_pity";
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 80;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3543;
+constexpr int kLayoutEntry = 3603;
 constexpr const char* kOfferSound = "qx_zoo_pity";
 constexpr int kOpenEnd = 20;
 constexpr const char* kTextTable = "display_treasure_wheel.csv";

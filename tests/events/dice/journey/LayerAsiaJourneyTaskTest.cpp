@@ -130,6 +130,9 @@ TEST(LayerAsiaJourneyTaskTest, AClaimIsPaidOnceWhenThePopupClosesAtOnce) {
     j.h.stepSeconds(2.0);
     EXPECT_EQ(LayerAsiaJourney::getDice(), dice + 3);
     EXPECT_EQ(LayerAsiaJourney::getTasksDone(), 1);
+    for (const auto& missing : j.h.missingResources()) {
+        ADD_FAILURE() << missing;
+    }
 }
 
 TEST(LayerAsiaJourneyTaskTest, AClaimSurvivesARelaunchAndTheFourthHasNoRocket) {
@@ -180,6 +183,9 @@ TEST(LayerAsiaJourneyTaskTest, AnExpiredTaskIsReplacedUnpaid) {
     j.h.stepSeconds(0.5);
     EXPECT_FALSE(j.home->getChildByName(LayerAsiaJourneyTaskExpired::kNodeName));
     EXPECT_EQ(LayerAsiaJourney::getDice(), dice);
+    for (const auto& missing : j.h.missingResources()) {
+        ADD_FAILURE() << missing;
+    }
 }
 
 TEST(LayerAsiaJourneyTaskTest, ADoneTaskPopsTheBubblesAtMostOncePer61Seconds) {

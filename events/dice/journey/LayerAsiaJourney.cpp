@@ -1406,7 +1406,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
         }
         scrollToPiece(kBalloonRise);
     });
-    auto growPiece = engine::CallFunc::create([this, piece] {
+    auto growPiece = engine::CallFunc::create([piece] {
         if (!piece) {
             return;
         }

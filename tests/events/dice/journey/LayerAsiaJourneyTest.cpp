@@ -1,4 +1,5 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -694,4 +696,30 @@ TEST(LayerAsiaJourneyTest, TheBalloonCarriesThePieceToItsReach) {
     EXPECT_EQ(LayerAsiaJourney::getPosition(), 37);
     h.stepSeconds(4.0);
     EXPECT_EQ(board->getPiece()->getPosition(), board->cellNodes[37]->getPosition());
+}
+
+TEST(LayerAsiaJourneyTest, ALongMoveSlidesAndItsRunSoundEndsAtTheLanding) {
+    GameHarness h;
+    useBoard(h, fixtureMap());
+    store(withTask({0, 2, 7, 6, 7}, MoveSteps));
+    auto board = openBoard(h);
+    h.stepSeconds(0.5);
+    seedForFace(7); // a 20: two jumps, then 18 slides in 2 s
+    ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+    h.stepSeconds(0.6 + 0.05);
+    EXPECT_EQ(board->jumpSteps, 1);
+    EXPECT_EQ(board->slideSteps, 18);
+    EXPECT_FLOAT_EQ(board->slideDuration, 2.0f / 18.0f);
+    h.stepSeconds(0.5 + 2.0);
+    EXPECT_TRUE(engine::AudioEngine::isPlaying(board->runSoundId));
+    // Landed about 2.6 s into the 4-second sound: it is cut there.
+    h.stepSeconds(1.0);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), 27);
+    EXPECT_FALSE(engine::AudioEngine::isPlaying(board->runSoundId));
+    h.stepSeconds(2.0);
+    EXPECT_EQ(board->getPiece()->getPosition(), board->cellNodes[27]->getPosition());
+    EXPECT_EQ(LayerAsiaJourney::getTaskProgress(), 20);
+    const auto sounds = h.soundsPlayed();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_noo_heavily.ogg"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_tra_mouthtomouth.ogg"), 2);
 }

@@ -1,7 +1,9 @@
 #include "events/dice/journey/JourneyFeature.h"
 
+#include "board/LayerLevelWin.h"
 #include "engine/Node.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
+#include "events/dice/journey/LayerAsiaJourneyLevelWin.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/ItemManager.h"
 #include "foundation/PlatformServices.h"
@@ -29,4 +31,6 @@ void registerJourneyFeature() {
                                                       .reset = &LayerAsiaJourney::reset});
     ItemManager::registerFeatureItem(
         GameItem::JourneyDice, {.add = &LayerAsiaJourney::addDice, .dressIcon = dressDiceIcon});
+    LayerLevelWin::registerEventPanel(
+        {kActivityJourney, &LayerAsiaJourneyLevelWin::create, LayerAsiaJourneyLevelWin::kNodeName});
 }

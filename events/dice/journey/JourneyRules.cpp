@@ -157,3 +157,52 @@ int journeyBuildingOfCell(int type) {
     const bool building = type >= kJourneyCellFirstBuilding && type < kJourneyCellLastBuilding;
     return building ? type - kJourneyCellFirstBuilding : -1;
 }
+
+// =================================================================================================
+// [SECTION] Moves
+// =================================================================================================
+
+JourneyMove journeyMoveForward(const JourneyCells& types, int p, int v) {
+    JourneyMove move;
+    p = std::clamp(p, 0, kJourneyLastCell);
+    // A board whose last cell is no building still keeps the piece on it.
+    const int reach = std::clamp(v, 0, kJourneyLastCell - p);
+    move.steps = reach;
+    for (int i = 1; i <= reach; ++i) {
+        if (types[static_cast<std::size_t>(p + i)] >= kJourneyCellFirstBuilding) {
+            move.steps = i;
+            break;
+        }
+    }
+    if (move.steps <= kJourneyMaxJumps) {
+        move.jumpSteps = move.steps;
+        return move;
+    }
+    move.jumpSteps = kJourneyLongMoveJumps;
+    move.slideSteps = move.steps - kJourneyLongMoveJumps;
+    if (move.steps >= 7) {
+        move.slideDuration = kJourneySlideSeconds / static_cast<float>(move.slideSteps);
+    }
+    return move;
+}
+
+int journeyBalloonReach(const JourneyCells& types, int p) {
+    if (p < 0 || p > kJourneyBalloonLastStart) {
+        return 0;
+    }
+    for (int i = 0; i < kJourneyBalloonSpan; ++i) {
+        if (types[static_cast<std::size_t>(p + i)] >= kJourneyCellFirstBuilding) {
+            return 0;
+        }
+    }
+    for (int a = kJourneyBalloonSpan; a > 0; --a) {
+        if (types[static_cast<std::size_t>(p + a)] == kJourneyCellPlain) {
+            return a;
+        }
+    }
+    return 0;
+}
+
+int journeyFedProgress(int before) {
+    return std::clamp(before + 1, 0, kJourneyLastBuildingFull);
+}

@@ -156,3 +156,33 @@ enum JourneyCellType : int {
 int journeyCellType(const std::string& property, bool& ok);
 /// Building 0..6 of a cell type 3..9, or -1 for any other cell.
 int journeyBuildingOfCell(int type);
+
+// =================================================================================================
+// [SECTION] Moves
+// =================================================================================================
+
+using JourneyCells = std::array<int, kJourneyCellCount>;
+
+/// How a move of one face value is played: up to four steps are jumps; a longer move jumps twice
+/// and slides the rest in about 2 s.
+struct JourneyMove {
+    int steps = 0;
+    int jumpSteps = 0;
+    int slideSteps = 0;
+    float slideDuration = 0.3f;
+};
+inline constexpr int kJourneyMaxJumps = 4;
+inline constexpr int kJourneyLongMoveJumps = 2;
+inline constexpr float kJourneyStepSeconds = 0.3f;
+inline constexpr float kJourneySlideSeconds = 2.0f;
+
+/// The move of face value v from cell p: it stops on the first building ahead and never leaves
+/// the board.
+JourneyMove journeyMoveForward(const JourneyCells& types, int p, int v);
+/// How many cells the balloon carries the piece from p: to the farthest plain cell of p..p+30,
+/// 0 when none is plain, when a building lies in p..p+29 or when p is above 314.
+int journeyBalloonReach(const JourneyCells& types, int p);
+inline constexpr int kJourneyBalloonSpan = 30;
+inline constexpr int kJourneyBalloonLastStart = 314;
+/// The last building's progress after one more token (0..100).
+int journeyFedProgress(int before);

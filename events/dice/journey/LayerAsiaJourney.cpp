@@ -4,6 +4,7 @@
 // [SECTION] Board screen
 
 #include "engine/Actions.h"
+#include "engine/AudioEngine.h"
 #include "engine/Diagnostics.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -15,7 +16,9 @@
 #include "events/dice/journey/AsiaJourneyExtraCoins.h"
 #include "events/dice/journey/AsiaJourneySuperDice.h"
 #include "events/dice/journey/AsiaJourneyTaskIcon.h"
+#include "events/dice/journey/LayerAsiaJourneyBigWin.h"
 #include "events/dice/journey/LayerAsiaJourneyBuild.h"
+#include "events/dice/journey/LayerAsiaJourneyChestOpen.h"
 #include "events/dice/journey/LayerAsiaJourneyHelp.h"
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoins.h"
 #include "events/dice/journey/LayerAsiaJourneyShopSuperDice.h"
@@ -23,6 +26,7 @@
 #include "foundation/FlyCredit.h"
 #include "foundation/GameStatics.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 // =================================================================================================
@@ -360,6 +365,7 @@ constexpr int kBurstEntry = 3699;
 constexpr int kExtraCoinsWidgetEntry = 3700;
 constexpr int kSuperDiceWidgetEntry = 3701;
 constexpr int kTopEntry = 3702;
+constexpr int kLandingEntry = 3704;
 
 constexpr int kBankTitleRow = 30;
 constexpr int kDieHintRow = 15;
@@ -643,7 +649,8 @@ void LayerAsiaJourney::buildRollPanel(engine::Node* root) {
     diePanel_ = findEntry(root, kDiePanelEntry);
     raiseOnTallScreen(diePanel_, kTallBottomY);
     diePanelTimeline_ = runTimeline(diePanel_, kDiePanelTimelineEntry);
-    bindTagged(findEntry(diePanel_, kRollEntry), kRollTag);
+    rollButton_ = findEntry(diePanel_, kRollEntry);
+    bindTagged(rollButton_, kRollTag);
     die_ = findEntry(diePanel_, kDieEntry);
     dieSprite_ = findAs<engine::Sprite>(die_, kDieSpriteEntry);
     dieFaceTimeline_ = runTimeline(diePanel_, kDieFaceTimelineEntry);
@@ -684,9 +691,9 @@ void LayerAsiaJourney::buildRollPanel(engine::Node* root) {
     // The building's picture closes the board, as the close button does.
     bindTagged(picture, kCloseTag);
     buildPicture_ = findAs<engine::Sprite>(picture, kBuildPictureEntry);
-    engine::Node* buildButton = findEntry(buildPanel_, kBuildButtonEntry);
-    bindTagged(buildButton, kBuildTag);
-    setTextFitted(textChild(buildButton), CsvTextTable::getString(kTable, kPlayRow));
+    buildButton_ = findEntry(buildPanel_, kBuildButtonEntry);
+    bindTagged(buildButton_, kBuildTag);
+    setTextFitted(textChild(buildButton_), CsvTextTable::getString(kTable, kPlayRow));
 }
 
 void LayerAsiaJourney::buildLastCell() {
@@ -698,9 +705,10 @@ void LayerAsiaJourney::buildLastCell() {
                  CsvTextTable::getString(kTable, kLastBubbleRow), 2);
     lastBankText_ = findAs<engine::Text>(last, kLastBankTextEntry);
     lastProgress_ = findAs<engine::LoadingBar>(last, kLastProgressEntry);
-    findEntry(last, kTokenTargetEntry);
-    if (engine::Node* burst = findEntry(last, kBurstEntry)) {
-        burst->setVisible(false);
+    tokenTarget_ = findEntry(last, kTokenTargetEntry);
+    burst_ = findEntry(last, kBurstEntry);
+    if (burst_) {
+        burst_->setVisible(false);
     }
     lastProgressText_ = findAs<engine::Text>(last, kLastProgressTextEntry);
 }
@@ -997,6 +1005,9 @@ void LayerAsiaJourney::onButtonTouch(engine::Widget* button, engine::TouchEventT
     case kCloseTag:
         closeResumingQueue(kCloseStart, kCloseEnd, true, kCloseDelay);
         break;
+    case kRollTag:
+        roll();
+        break;
     case kPlayTag:
         playSound(kClickSound);
         SceneHome::requestLayer(kLayerLevelStart);
@@ -1026,4 +1037,395 @@ void LayerAsiaJourney::onButtonTouch(engine::Widget* button, engine::TouchEventT
     default:
         break;
     }
+}
+
+// =================================================================================================
+// [SECTION] Rolls and moves
+// =================================================================================================
+
+namespace {
+
+constexpr int kRollSuperStart = 40;
+constexpr int kRollSuperEnd = 58;
+constexpr int kRollEnd = 18;
+constexpr engine::Vec2 kRollParticlePosition{35.0f, 36.0f};
+constexpr float kDieHalfJump = 0.3f;
+constexpr float kDieJumpScale = 1.5f;
+constexpr float kDieJumpHeight = 150.0f;
+constexpr float kUnderDieScale = 0.3f;
+constexpr std::uint8_t kUnderDieOpacity = 20;
+constexpr float kPieceJumpSeconds = 0.5f;
+constexpr float kPieceJumpHeight = 60.0f;
+constexpr int kLandingEnd = 95;
+constexpr float kLandingDelay = 0.7222222f;
+constexpr float kLandingEffectStay = 0.6666667f;
+constexpr float kLandingIdle = 0.6f;
+constexpr float kGuideDelay = 0.5f;
+constexpr int kCellCoins = 1000;
+constexpr const char* kTokenFrame = "lead/palette/login/alth_binary.png";
+constexpr float kTokenSpread = 1.2f;
+constexpr float kTokenMaxStep = 0.2f;
+constexpr float kTokenFlight = 0.76666665f;
+constexpr float kTokenHalfFlight = 0.38333333f;
+constexpr float kTokenJumpHeight = 80.0f;
+constexpr float kTokenPulse = 0.05f;
+constexpr float kBurstSeconds = 0.5f;
+constexpr int kLastBuildingEnd = 101;
+constexpr float kBigWinDelay = 1.6833333f;
+constexpr float kBalloonIn = 0.5f;
+constexpr float kBalloonStep = 0.33f;
+constexpr float kBalloonRise = 1.5f;
+constexpr int kBalloonZ = 100;
+constexpr float kBalloonScale = 1.2f;
+
+void setHomeTouchable(bool touchable) {
+    if (auto home = SceneHome::instance.lock()) {
+        home->setTouchable(touchable);
+    }
+}
+
+// 1000 or 2000 coins, equal chance.
+int drawCellCoins() {
+    return (std::rand() % 2 + 1) * kCellCoins;
+}
+
+engine::Vec2 worldOf(engine::Node* node) {
+    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                     : engine::Vec2{};
+}
+
+std::shared_ptr<engine::Action> shrinkAndFade() {
+    return engine::Sequence::create(
+        {engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, kUnderDieScale),
+                                engine::FadeTo::create(kDieHalfJump, kUnderDieOpacity)}),
+         engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, 1.0f),
+                                engine::FadeTo::create(kDieHalfJump, 255)})});
+}
+
+} // namespace
+
+void LayerAsiaJourney::roll() {
+    loadConfigs();
+    if (getDice() <= 0) {
+        isRunning = false;
+        openOutOfDiceShop();
+        return;
+    }
+    isRunning = true;
+    playSound("qx_iso_boon");
+    setHomeTouchable(false);
+    addDice(-1);
+    addTaskProgress(RollDice, 1);
+    if (hintBubble_ && hintBubble_->getScale() > 0.0f) {
+        hintBubble_->stopAllActions();
+        hintBubble_->runAction(engine::ScaleTo::create(kPopSeconds, 0.0f));
+    }
+    if (engine::Node* counter = diceCount_ ? diceCount_->getParent() : nullptr) {
+        for (const char* plist : {"leave/ub_par_flight.plist", "leave/ub_und_should.plist"}) {
+            addParticleEffect(counter, plist, kRollParticlePosition, {0.5f, 0.5f}, 1.0f);
+        }
+    }
+    if (dieFaceTimeline_) {
+        const bool super = superDiceRun();
+        dieFaceTimeline_->gotoFrameAndPlay(super ? kRollSuperStart : 0,
+                                           super ? kRollSuperEnd : kRollEnd, false);
+    }
+    if (rollButton_) {
+        rollButton_->runAction(shrinkAndFade());
+    }
+    // The result waits for the die's jump; without a die on the layout it comes at once.
+    if (!die_) {
+        onRollLanded();
+        return;
+    }
+    die_->runAction(engine::Spawn::create(
+        {engine::Sequence::create({engine::ScaleTo::create(kDieHalfJump, kDieJumpScale),
+                                   engine::ScaleTo::create(kDieHalfJump, 1.0f)}),
+         engine::Sequence::create(
+             {engine::JumpBy::create(2.0f * kDieHalfJump, {0.0f, 0.0f}, kDieJumpHeight, 1),
+              engine::CallFunc::create([this] { onRollLanded(); })})}));
+}
+
+void LayerAsiaJourney::onRollLanded() {
+    const int face = std::rand() % kJourneyFaceCount;
+    setLastFace(face);
+    refreshView();
+    const int v = getFaceValue(face);
+    if (getPosition() >= kJourneyLastCell) {
+        feedLastBuilding(v);
+    } else {
+        moveForward(v);
+    }
+    // The whole face counts, however far the piece actually went.
+    addTaskProgress(RollPoints, v);
+}
+
+void LayerAsiaJourney::moveForward(int v) {
+    const JourneyMove move = journeyMoveForward(cellTypes, getPosition(), v);
+    jumpSteps = move.jumpSteps;
+    slideSteps = move.slideSteps;
+    slideDuration = move.slideDuration;
+    moveOneStep();
+}
+
+void LayerAsiaJourney::moveOneStep() {
+    const bool jump = jumpSteps > 0;
+    if (!jump && slideSteps <= 0) {
+        finishMove();
+        return;
+    }
+    --(jump ? jumpSteps : slideSteps);
+    if (jump) {
+        playSound("qx_tra_mouthtomouth");
+    }
+    const int p = std::min(getPosition() + 1, kJourneyLastCell);
+    setPosition(p);
+    engine::Node* cell = cellNodes[static_cast<std::size_t>(p)];
+    const float seconds = jump ? kPieceJumpSeconds : slideDuration;
+    std::function<void()> onArrival = [this, seconds] {
+        addTaskProgress(MoveSteps, 1);
+        moveOneStep();
+        scrollToPiece(seconds);
+    };
+    auto arrive = engine::CallFunc::create(onArrival);
+    if (!piece_ || !cell) {
+        runAfterDelay(this, onArrival, seconds);
+    } else if (jump) {
+        piece_->runAction(engine::Sequence::create(
+            {engine::JumpTo::create(seconds, cell->getPosition(), kPieceJumpHeight, 1), arrive}));
+    } else {
+        piece_->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(seconds, cell->getPosition()), arrive}));
+    }
+    if (jump && jumpSteps == 0 && slideSteps > 0) {
+        runSoundId = playSound("qx_noo_heavily");
+    }
+}
+
+void LayerAsiaJourney::finishMove() {
+    if (runSoundId != 0) {
+        engine::AudioEngine::stopEffect(runSoundId);
+    }
+    playSound("qx_las_enclosing");
+    if (piece_ && piece_->getParent()) {
+        auto effect = engine::loadLayout(getEncString(kLandingEntry));
+        if (effect) {
+            effect->setPosition(piece_->getPosition());
+            piece_->getParent()->addChild(effect);
+            if (auto timeline = engine::loadTimeline(getEncString(kLandingEntry))) {
+                effect->runAction(timeline);
+                timeline->gotoFrameAndPlay(0, kLandingEnd, false);
+            }
+            effect->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(kLandingDelay + kLandingEffectStay),
+                 engine::RemoveSelf::create()}));
+        }
+    }
+    runAfterDelay(
+        this, [this] { land(); }, kLandingDelay);
+}
+
+void LayerAsiaJourney::land() {
+    setHomeTouchable(true);
+    loadConfigs();
+    const int p = getPosition();
+    const int type = cellTypes[static_cast<std::size_t>(p)];
+    float delay = kLandingIdle;
+    bool guided = false;
+    engine::Node* parent = getParent();
+    if (type == kJourneyCellPlain) {
+        delay = 0.0f;
+        if (getExtraCoinsSecondsLeft() > 0) {
+            popCoins(piece_, drawCellCoins());
+        }
+    } else if (type == kJourneyCellCoin) {
+        popCoins(piece_, drawCellCoins());
+    } else if (type == kJourneyCellChest && parent) {
+        parent->addChild(std::make_shared<LayerAsiaJourneyChestOpen>(), 0,
+                         LayerAsiaJourneyChestOpen::kNodeName);
+    } else if (const int b = journeyBuildingOfCell(type); b >= 0) {
+        delay = landOnBuilding(p, b, guided);
+    } else if (type == kJourneyCellLastBuilding) {
+        playSound("qx_hei_see");
+        refreshView();
+        if (lastBubble_) {
+            lastBubble_->stopAllActions();
+            lastBubble_->setScale(0.0f);
+            lastBubble_->runAction(popAction(kBubbleStay));
+        }
+    }
+    runAfterDelay(
+        this, [] { isRunning = false; }, delay);
+    if (getDice() == 0 && !guided) {
+        openOutOfDiceShop();
+    }
+}
+
+float LayerAsiaJourney::landOnBuilding(int p, int building, bool& guided) {
+    refreshView();
+    startBuildingRewardTimer(building);
+    LayerAsiaJourneyBuild::buildingIndex = building;
+    if (getGuideStep() == 3) {
+        guided = true;
+        engine::Node* cell = cellNodes[static_cast<std::size_t>(p)];
+        runAfterDelay(
+            this,
+            [this, cell] {
+                if (auto guide = LayerGuide::instance.lock()) {
+                    guide->tryShowJourneyGuide4(buildButton_, cell);
+                }
+            },
+            kGuideDelay);
+    } else if (engine::Node* parent = getParent()) {
+        parent->addChild(std::make_shared<LayerAsiaJourneyBuild>(), 0,
+                         LayerAsiaJourneyBuild::kNodeName);
+    }
+    return kLandingIdle;
+}
+
+void LayerAsiaJourney::feedLastBuilding(int v) {
+    if (v < 1) {
+        releaseRollGuard();
+        return;
+    }
+    // The progress is stored for the whole face at once, so a board closed while the tokens fly
+    // keeps it; each arrival only shows its share.
+    const int before =
+        std::clamp(getBuildingProgress(kJourneyLastBuilding), 0, kJourneyLastBuildingFull);
+    int after = before;
+    for (int k = 0; k < v; ++k) {
+        after = journeyFedProgress(after);
+    }
+    setBuildingProgress(kJourneyLastBuilding, after);
+    // The building is full when the last token finds it at 99 or more.
+    const bool full = std::min(before + v - 1, kJourneyLastBuildingFull) >= 99;
+
+    const engine::Vec2 from = convertToNodeSpace(worldOf(die_));
+    engine::Node* target = tokenTarget_ ? tokenTarget_ : cellNodes[kJourneyLastCell];
+    const engine::Vec2 to = convertToNodeSpace(worldOf(target));
+    const float step = std::min(kTokenSpread / static_cast<float>(v), kTokenMaxStep);
+    for (int k = 0; k < v; ++k) {
+        auto token = engine::Sprite::createWithSpriteFrameName(kTokenFrame);
+        token->setPosition(from);
+        token->setScale(0.3f);
+        token->setVisible(false);
+        addChild(token);
+        const int shown = std::min(before + k + 1, kJourneyLastBuildingFull);
+        const bool last = k == v - 1;
+        token->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(step * static_cast<float>(k)),
+             engine::CallFunc::create([] { playSound("qx_nin_barn"); }), engine::Show::create(),
+             engine::Spawn::create(
+                 {engine::JumpTo::create(kTokenFlight, to, kTokenJumpHeight, 1),
+                  engine::Sequence::create({engine::ScaleTo::create(kTokenHalfFlight, 0.5f),
+                                            engine::ScaleTo::create(kTokenHalfFlight, 0.2f)})}),
+             engine::CallFunc::create(
+                 [this, shown, last, full] { onTokenArrived(shown, last, full); }),
+             engine::RemoveSelf::create()}));
+    }
+}
+
+void LayerAsiaJourney::onTokenArrived(int shown, bool last, bool full) {
+    playSound("qx_los_white");
+    if (tokenTarget_) {
+        tokenTarget_->stopAllActions();
+        tokenTarget_->setScale(1.0f);
+        tokenTarget_->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(kTokenPulse, 1.05f),
+                                      engine::ScaleTo::create(kTokenPulse, 1.0f)}));
+    }
+    if (last) {
+        setHomeTouchable(true);
+        if (burst_) {
+            burst_->stopAllActions();
+            burst_->setScale(0.5f);
+            burst_->setOpacity(255);
+            burst_->setVisible(true);
+            burst_->runAction(engine::Sequence::create(
+                {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 2.0f),
+                                        engine::FadeTo::create(kBurstSeconds, 0)}),
+                 engine::Hide::create()}));
+        }
+        if (full) {
+            startBigWin();
+        } else {
+            if (getDice() == 0) {
+                openOutOfDiceShop();
+            }
+            isRunning = false;
+        }
+    }
+    refreshView();
+    if (lastProgress_) {
+        lastProgress_->setPercent(static_cast<float>(shown));
+    }
+    setTextFitted(lastProgressText_, std::to_string(shown) + "/100");
+}
+
+void LayerAsiaJourney::startBigWin() {
+    setHomeTouchable(false);
+    playSound("qx_pro_earthquake");
+    if (lastCellTimeline_) {
+        lastCellTimeline_->gotoFrameAndPlay(0, kLastBuildingEnd, false);
+    }
+    runAfterDelay(
+        this,
+        [this] {
+            isRunning = false;
+            setHomeTouchable(true);
+            engine::Node* parent = getParent();
+            if (parent && !parent->getChildByName(LayerAsiaJourneyBigWin::kNodeName)) {
+                parent->addChild(std::make_shared<LayerAsiaJourneyBigWin>(), 0,
+                                 LayerAsiaJourneyBigWin::kNodeName);
+            }
+        },
+        kBigWinDelay);
+}
+
+int LayerAsiaJourney::getBalloonReach() const {
+    return journeyBalloonReach(cellTypes, getPosition());
+}
+
+void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
+    playSound("qx_unb_progress");
+    const int g = getPosition();
+    const int h = getBalloonReach();
+    const int to = std::min(g + h, kJourneyLastCell);
+    engine::Node* cell = cellNodes[static_cast<std::size_t>(to)];
+    // The ride is a prize: stored at once, so a board closed during the flight keeps it.
+    setPosition(to);
+    const float y = worldOf(cell).y;
+    auto balloon = ItemManager::createItemIcon(GameItem::JourneyChestPrize, 0, 0, true);
+    balloon->setScale(kBalloonScale);
+    balloon->setPosition(convertToNodeSpace(from));
+    addChild(balloon, kBalloonZ);
+    engine::Node* piece = piece_;
+    auto placePiece = engine::CallFunc::create([this, piece, cell] {
+        if (piece && cell) {
+            piece->setPosition(cell->getPosition());
+        }
+        scrollToPiece(kBalloonRise);
+    });
+    auto growPiece = engine::CallFunc::create([piece] {
+        if (!piece) {
+            return;
+        }
+        piece->runAction(engine::ScaleTo::create(kBalloonStep, 1.0f));
+        if (getExtraCoinsSecondsLeft() > 0) {
+            popCoins(piece, drawCellCoins());
+        }
+    });
+    auto shrinkPiece = engine::CallFunc::create([piece] {
+        if (piece) {
+            piece->runAction(engine::ScaleTo::create(kBalloonStep, 0.0f));
+        }
+    });
+    const engine::Vec2 pieceAt = convertToNodeSpace(worldOf(piece_));
+    balloon->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(kBalloonIn, pieceAt),
+                                engine::ScaleTo::create(kBalloonIn, 1.0f)}),
+         shrinkPiece, engine::DelayTime::create(kBalloonStep), placePiece,
+         engine::MoveTo::create(kBalloonRise, {pieceAt.x, convertToNodeSpace({0.0f, y}).y}),
+         growPiece, engine::DelayTime::create(kBalloonStep),
+         engine::ScaleTo::create(kBalloonStep, 0.0f), engine::RemoveSelf::create()}));
 }

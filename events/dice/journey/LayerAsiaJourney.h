@@ -126,6 +126,24 @@ public:
     /// Opens the dice shop that fits the boost on offer (the board is out of dice).
     void openOutOfDiceShop();
 
+    // --- rolls and moves ----------------------------------------------------------------------
+    /// Spends a die and jumps it; its face moves the piece or feeds the last building.
+    void roll();
+    /// Sets up the move of face value v from the piece's cell and starts it.
+    void moveForward(int v);
+    /// One jump or slide, or the landing when no step is left.
+    void moveOneStep();
+    /// The roll on the last cell: v tokens fly into the last building.
+    void feedLastBuilding(int v);
+    /// Cells the balloon would carry the piece from its cell.
+    int getBalloonReach() const;
+    /// The balloon prize, from a world position: the piece rides to its reach.
+    void rideBalloon(engine::Vec2 from);
+    int jumpSteps = 0;
+    int slideSteps = 0;
+    float slideDuration = kJourneyStepSeconds;
+    int runSoundId = 0;
+
     /// One of the 32 die pictures by the last face, the super dice and the style; nothing for a
     /// face above 7.
     static void setDiePicture(engine::Sprite* sprite, bool style);
@@ -163,6 +181,12 @@ private:
     void redrawBank();
     void showNoDice();
     void onGuideTarget();
+    void onRollLanded();
+    void finishMove();
+    void land();
+    float landOnBuilding(int p, int building, bool& guided);
+    void onTokenArrived(int shown, bool last, bool full);
+    void startBigWin();
 
     bool built_ = false;
     engine::Node* root_ = nullptr;
@@ -174,6 +198,10 @@ private:
     engine::Text* lastBankText_ = nullptr;
     engine::Node* diePanel_ = nullptr;
     engine::Node* die_ = nullptr;
+    engine::Node* rollButton_ = nullptr;
+    engine::Node* buildButton_ = nullptr;
+    engine::Node* tokenTarget_ = nullptr;
+    engine::Node* burst_ = nullptr;
     engine::Sprite* dieSprite_ = nullptr;
     engine::Text* diceCount_ = nullptr;
     engine::Node* hintBubble_ = nullptr;

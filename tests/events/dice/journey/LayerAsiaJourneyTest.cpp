@@ -1,4 +1,5 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
@@ -6,7 +7,9 @@
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/dice/journey/AsiaJourneyIcon.h"
+#include "events/dice/journey/LayerAsiaJourneyBigWin.h"
 #include "events/dice/journey/LayerAsiaJourneyBuild.h"
+#include "events/dice/journey/LayerAsiaJourneyChestOpen.h"
 #include "events/dice/journey/LayerAsiaJourneyHelp.h"
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoins.h"
 #include "events/dice/journey/LayerAsiaJourneyShopSuperDice.h"
@@ -22,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -474,4 +479,247 @@ TEST(LayerAsiaJourneyTest, ScrollsToKeepThePieceInView) {
     const float pieceOnScreen = board->getPiece()->getPositionY() + y;
     EXPECT_GT(pieceOnScreen, 0.0f);
     EXPECT_LT(pieceOnScreen, scroll->getContentSize().height);
+}
+
+namespace {
+
+// Seeds rand() so that the next roll shows face index face.
+void seedForFace(int face) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % kJourneyFaceCount == face) {
+            std::srand(seed);
+            return;
+        }
+    }
+}
+
+// A task of this kind with a target out of reach, so that its progress is read back whole.
+std::vector<int> withTask(std::vector<int> configs, int kind) {
+    configs.resize(kJourneyConfigCount, 0);
+    configs[kJourneyTaskEnd] = nowSeconds() + 1000;
+    configs[kJourneyTaskType] = kind;
+    configs[kJourneyTaskTarget] = 500;
+    return configs;
+}
+
+void rollAndWait(GameHarness& h, LayerAsiaJourney& board, int face) {
+    seedForFace(face);
+    ASSERT_TRUE(h.tap(named(&board, "btn_roll")));
+    h.stepSeconds(12.0);
+}
+
+} // namespace
+
+TEST(LayerAsiaJourneyTest, ARollPlaysThroughTouchesToTheLanding) {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    GameHarness h(options);
+    LayerDailyReward::hasShow = true;
+    SceneHome::fromType = kEnterFromStart;
+    useBoard(h, fixtureMap());
+    auto home = SceneHome::createScene();
+    engine::Director::getInstance().runWithScene(home);
+    h.stepSeconds(1.0);
+    store(withTask({0, 2, 7, 6, 0}, MoveSteps));
+    SceneHome::requestLayer(kLayerAsiaJourney);
+    auto* board = dynamic_cast<LayerAsiaJourney*>(home->getChildByName("LayerAsiaJourney"));
+    ASSERT_TRUE(board);
+    h.stepSeconds(1.0);
+
+    // Face index 3 is a 4: the piece stops on building 0 on cell 4 after four jumps.
+    seedForFace(3);
+    ASSERT_TRUE(h.tap(named(board, "btn_roll")));
+    EXPECT_TRUE(LayerAsiaJourney::isRunning);
+    EXPECT_FALSE(home->isTouchable());
+    EXPECT_EQ(LayerAsiaJourney::getDice(), 1);
+    // A second tap during the roll is ignored.
+    ASSERT_TRUE(h.tap(named(board, "btn_roll")));
+    EXPECT_EQ(LayerAsiaJourney::getDice(), 1);
+    h.stepSeconds(0.65);
+    EXPECT_EQ(LayerAsiaJourney::getLastFace(), 3);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), 1);
+    h.stepSeconds(1.1);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), 3);
+    EXPECT_FALSE(home->getChildByName(LayerAsiaJourneyBuild::kNodeName));
+    h.stepSeconds(1.0 + 0.75);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), kBuilding0Cell);
+    EXPECT_EQ(LayerAsiaJourney::getTaskProgress(), 4);
+    EXPECT_TRUE(home->isTouchable());
+    EXPECT_TRUE(home->getChildByName(LayerAsiaJourneyBuild::kNodeName));
+    EXPECT_EQ(LayerAsiaJourneyBuild::buildingIndex, 0);
+    EXPECT_EQ(LayerAsiaJourney::configs[kJourneyRewardTimer], nowSeconds() + 3600);
+    EXPECT_TRUE(LayerAsiaJourney::isRunning);
+    h.stepSeconds(0.7);
+    EXPECT_FALSE(LayerAsiaJourney::isRunning);
+    // Dice are left, so no shop.
+    EXPECT_FALSE(home->getChildByName(LayerAsiaJourneyShopSuperDice::kNodeName));
+    EXPECT_FALSE(home->getChildByName(LayerAsiaJourneyShopExtraCoins::kNodeName));
+    for (const auto& d : h.diagnostics()) {
+        ADD_FAILURE() << d.category << " " << d.subject << " " << d.message;
+    }
+}
+
+TEST(LayerAsiaJourneyTest, TasksCountCellsMovedAndTheWholeFace) {
+    // From the start of the fixture map: building 0 on cell 4 stops every face above 3.
+    const struct {
+        int kind;
+        int face;
+        int position;
+        int progress;
+    } cases[] = {
+        {MoveSteps, 5, kBuilding0Cell, 4},  // a 6 stopped after 4 cells
+        {RollPoints, 5, kBuilding0Cell, 6}, // counts the whole 6
+        {RollPoints, 1, 2, 2},
+        {RollDice, 7, kBuilding0Cell, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.face);
+        GameHarness h;
+        useBoard(h, fixtureMap());
+        store(withTask({0, 2, 7, 6, 0}, c.kind));
+        auto board = openBoard(h);
+        h.stepSeconds(0.5);
+        rollAndWait(h, *board, c.face);
+        EXPECT_EQ(LayerAsiaJourney::getPosition(), c.position);
+        EXPECT_EQ(LayerAsiaJourney::getTaskProgress(), c.progress);
+        EXPECT_FALSE(LayerAsiaJourney::isRunning);
+    }
+}
+
+TEST(LayerAsiaJourneyTest, LandingsPayOrOpenByCellType) {
+    engine::Node* scene = nullptr;
+    // Cell 2 pays coins; cell 3 opens the chest; the last die spent opens the shop at once.
+    {
+        GameHarness h;
+        useBoard(h, fixtureMap());
+        store({0, 1, 7, 6, 1});
+        auto board = openBoard(h);
+        scene = h.runningScene();
+        h.stepSeconds(0.5);
+        const int coins = ItemCoins::getCoins();
+        seedForFace(0);
+        ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+        h.stepSeconds(0.6 + 0.5 + 0.75);
+        EXPECT_EQ(LayerAsiaJourney::getPosition(), 2);
+        const int held = h.storedInt(ItemCoins::kPendingKey);
+        EXPECT_TRUE(held == 1000 || held == 2000) << held;
+        EXPECT_TRUE(scene->getChildByName(LayerAsiaJourneyShopSuperDice::kNodeName) ||
+                    scene->getChildByName(LayerAsiaJourneyShopExtraCoins::kNodeName));
+        // Closed at once, the board still pays the coins, once.
+        board->removeFromParent();
+        h.stepSeconds(5.0);
+        EXPECT_EQ(ItemCoins::getCoins(), coins + held);
+        EXPECT_EQ(h.storedInt(ItemCoins::kPendingKey), 0);
+        EXPECT_FALSE(LayerAsiaJourney::isRunning);
+    }
+    {
+        GameHarness h;
+        useBoard(h, fixtureMap());
+        store({0, 2, 7, 6, 2});
+        auto board = openBoard(h);
+        h.stepSeconds(0.5);
+        rollAndWait(h, *board, 0);
+        EXPECT_EQ(LayerAsiaJourney::getPosition(), 3);
+        EXPECT_TRUE(h.runningScene()->getChildByName(LayerAsiaJourneyChestOpen::kNodeName));
+    }
+}
+
+TEST(LayerAsiaJourneyTest, AGuidedBuildingLandingLeavesTheScreenToTheGuide) {
+    GameHarness h;
+    useBoard(h, fixtureMap());
+    store({0, 1, 7, 3, 3});
+    auto board = openBoard(h);
+    h.stepSeconds(0.5);
+    rollAndWait(h, *board, 0);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), kBuilding0Cell);
+    EXPECT_FALSE(h.runningScene()->getChildByName(LayerAsiaJourneyBuild::kNodeName));
+    // The guided landing opens no shop either, though the dice are gone.
+    EXPECT_FALSE(h.runningScene()->getChildByName(LayerAsiaJourneyShopSuperDice::kNodeName));
+    EXPECT_FALSE(h.runningScene()->getChildByName(LayerAsiaJourneyShopExtraCoins::kNodeName));
+}
+
+TEST(LayerAsiaJourneyTest, TheLastCellFeedsTheLastBuilding) {
+    const struct {
+        int progress;
+        int face; // index
+        int after;
+        bool bigWin;
+    } cases[] = {
+        {95, 6, 100, true}, // a 10
+        {98, 0, 99, false}, // a 1
+        {99, 0, 100, true},
+        {40, 7, 60, false}, // a 20
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        GameHarness h;
+        store({0, 2, 7, 6, kJourneyLastCell, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.progress});
+        auto board = openBoard(h);
+        h.stepSeconds(0.5);
+        rollAndWait(h, *board, c.face);
+        EXPECT_EQ(LayerAsiaJourney::getPosition(), kJourneyLastCell);
+        EXPECT_EQ(LayerAsiaJourney::getBuildingProgress(kJourneyLastBuilding), c.after);
+        EXPECT_EQ(
+            static_cast<bool>(h.runningScene()->getChildByName(LayerAsiaJourneyBigWin::kNodeName)),
+            c.bigWin);
+        EXPECT_EQ(textOf(board.get(), "last_progress_text"), std::to_string(c.after) + "/100");
+        EXPECT_FALSE(LayerAsiaJourney::isRunning);
+        for (const auto& r : h.missingResources()) {
+            ADD_FAILURE() << r;
+        }
+    }
+}
+
+TEST(LayerAsiaJourneyTest, AFeedCutShortKeepsItsProgress) {
+    GameHarness h;
+    store({0, 2, 7, 6, kJourneyLastCell, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10});
+    auto board = openBoard(h);
+    h.stepSeconds(0.5);
+    seedForFace(7);
+    ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+    h.stepSeconds(0.8);
+    board->removeFromParent();
+    EXPECT_EQ(LayerAsiaJourney::getBuildingProgress(kJourneyLastBuilding), 30);
+    EXPECT_FALSE(LayerAsiaJourney::isRunning);
+}
+
+TEST(LayerAsiaJourneyTest, TheBalloonCarriesThePieceToItsReach) {
+    GameHarness h;
+    useBoard(h, fixtureMap());
+    store({0, 2, 7, 6, 7});
+    auto board = openBoard(h);
+    h.stepSeconds(0.5);
+    EXPECT_EQ(board->getBalloonReach(), 30);
+    board->rideBalloon({360.0f, 640.0f});
+    // Stored at once; the piece gets there at the end of the ride.
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), 37);
+    h.stepSeconds(4.0);
+    EXPECT_EQ(board->getPiece()->getPosition(), board->cellNodes[37]->getPosition());
+}
+
+TEST(LayerAsiaJourneyTest, ALongMoveSlidesAndItsRunSoundEndsAtTheLanding) {
+    GameHarness h;
+    useBoard(h, fixtureMap());
+    store(withTask({0, 2, 7, 6, 7}, MoveSteps));
+    auto board = openBoard(h);
+    h.stepSeconds(0.5);
+    seedForFace(7); // a 20: two jumps, then 18 slides in 2 s
+    ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+    h.stepSeconds(0.6 + 0.05);
+    EXPECT_EQ(board->jumpSteps, 1);
+    EXPECT_EQ(board->slideSteps, 18);
+    EXPECT_FLOAT_EQ(board->slideDuration, 2.0f / 18.0f);
+    h.stepSeconds(0.5 + 2.0);
+    EXPECT_TRUE(engine::AudioEngine::isPlaying(board->runSoundId));
+    // Landed about 2.6 s into the 4-second sound: it is cut there.
+    h.stepSeconds(1.0);
+    EXPECT_EQ(LayerAsiaJourney::getPosition(), 27);
+    EXPECT_FALSE(engine::AudioEngine::isPlaying(board->runSoundId));
+    h.stepSeconds(2.0);
+    EXPECT_EQ(board->getPiece()->getPosition(), board->cellNodes[27]->getPosition());
+    EXPECT_EQ(LayerAsiaJourney::getTaskProgress(), 20);
+    const auto sounds = h.soundsPlayed();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_noo_heavily.ogg"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_tra_mouthtomouth.ogg"), 2);
 }

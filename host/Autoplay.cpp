@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
@@ -138,6 +139,10 @@ int mainButtonTag(const PopupBase& popup) {
     // Without videos finished by the app's side, watching would wait for ever.
     if (dynamic_cast<const LayerWatchVideoCoins*>(&popup)) {
         return LayerWatchVideoCoins::kCloseTag;
+    }
+    // Nor does it throw the monopoly's dice.
+    if (dynamic_cast<const LayerMonopoly*>(&popup)) {
+        return LayerMonopoly::kTagClose;
     }
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {

@@ -20,7 +20,6 @@
 #include "host/Autoplay.h"
 #include "merge/ItemBlueChest.h"
 #include "merge/LayerMergeStore.h"
-#include "merge/ItemBlueChest.h"
 #include "merge/SceneMerge.h"
 #include "platform/JavaPart.h"
 #include "scenes/LayerLives.h"
@@ -355,7 +354,8 @@ std::string chestState() {
 
 TEST(MainRoad, TheMergeCoinChestKilledInTheAirIsCreditedOnceAfterARelaunch) {
     const std::string folder = freshFolder("mahjong-chest-");
-    EXPECT_EQ(reportThenKill([&](int out) { buyChestAndWait(folder, out); }), "coins 0 chests 2 pending 1");
+    EXPECT_EQ(reportThenKill([&](int out) { buyChestAndWait(folder, out); }),
+              "coins 0 chests 2 pending 1");
 
     std::vector<std::string> launches;
     for (int i = 0; i < 2; ++i) {

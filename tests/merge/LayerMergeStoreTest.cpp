@@ -6,7 +6,6 @@
 #include "merge/ItemBlueChest.h"
 #include "merge/ItemMergeChestTip.h"
 #include "merge/LayerMergeStoreComplete.h"
-#include "merge/ItemBlueChest.h"
 #include "merge/SceneMerge.h"
 
 #include "engine/Director.h"

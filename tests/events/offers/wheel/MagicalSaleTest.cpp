@@ -32,7 +32,7 @@ TEST(MagicalSaleRulesTest, AutoShowWantsThreeStarsAndTheShownCountAtTheTier) {
     };
     const Case cases[] = {
         {{0, 0, 3, 0}, true}, {{0, 0, 2, 0}, false}, {{0, 1, 2, 0}, true},  {{0, 3, 0, 0}, true},
-        {{0, 7, 0, 0}, true}, {{0, 9, 1, 0}, true}, {{0, -2, 3, 0}, true}, {{2, 0, 3, 1}, false},
+        {{0, 7, 0, 0}, true}, {{0, 9, 1, 0}, true},  {{0, -2, 3, 0}, true}, {{2, 0, 3, 1}, false},
         {{2, 0, 3, 2}, true}, {{6, 0, 3, 4}, true},  {{-1, 0, 3, 0}, true}, {{4, 0, 5, 3}, false},
     };
     for (const Case& c : cases) {

@@ -49,6 +49,16 @@ void PopupBase::playFrames(int start, int end) {
     }
 }
 
+engine::Node* PopupBase::openDimmedPanel(const std::string& path, int openEnd) {
+    engine::Node* root = openLayout(path);
+    if (!root) {
+        return nullptr;
+    }
+    addDimLayer(root->getChildByName("bg"));
+    playFrames(0, openEnd);
+    return root->getChildByName("panel");
+}
+
 engine::Node* PopupBase::addDimLayer(engine::Node* host) {
     if (!host) {
         return nullptr;

@@ -18,9 +18,7 @@ namespace {
 constexpr int kTimelineEntry = 3231;
 constexpr int kTicketEntry = 3230;
 constexpr const char* kTrailFile = "alone/disa_meet.plist";
-constexpr float kFlySeconds = 1.0f;
 constexpr int kArrivalLastFrame = 40;
-constexpr float kRedrawDelay = 1.0f / 3.0f;
 } // namespace
 
 int NodeMergeTicketCounter::count = 0;
@@ -54,6 +52,8 @@ void NodeMergeTicketCounter::refreshSeasonVisibility() {
 }
 
 void NodeMergeTicketCounter::flyTickets(engine::Vec2 from, int n) {
+    constexpr float kFlySeconds = 1.0f;
+    constexpr float kRedrawDelay = 1.0f / 3.0f;
     if (n <= 0) {
         return;
     }

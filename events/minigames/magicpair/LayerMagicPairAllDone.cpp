@@ -28,13 +28,7 @@ std::shared_ptr<LayerMagicPairAllDone> LayerMagicPairAllDone::create() {
 
 void LayerMagicPairAllDone::init() {
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    addDimLayer(root->getChildByName("bg"));
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

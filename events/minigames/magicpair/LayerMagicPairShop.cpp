@@ -29,13 +29,7 @@ std::shared_ptr<LayerMagicPairShop> LayerMagicPairShop::create() {
 
 void LayerMagicPairShop::init() {
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    addDimLayer(root->getChildByName("bg"));
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

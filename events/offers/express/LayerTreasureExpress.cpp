@@ -268,13 +268,7 @@ void LayerTreasureExpress::onEnter() {
 
 void LayerTreasureExpress::setUp() {
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    addDimLayer(root->getChildByName("bg"));
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

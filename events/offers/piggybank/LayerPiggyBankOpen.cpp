@@ -33,13 +33,7 @@ void LayerPiggyBankOpen::init() {
     // Held before anything can fail: the purchase is counted down in this same batch.
     payout_ = PendingReward::hold(this, GameItem::Coins, LayerPiggyBank::getPiggyCoins());
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    addDimLayer(root->getChildByName("bg"));
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

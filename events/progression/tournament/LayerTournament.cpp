@@ -312,13 +312,7 @@ void LayerTournament::onEnter() {
 
 void LayerTournament::init() {
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kBoardLayoutEntry));
-    if (!root) {
-        return;
-    }
-    addDimLayer(root->getChildByName("bg"));
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kBoardLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

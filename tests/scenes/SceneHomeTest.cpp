@@ -1,6 +1,7 @@
 #include "scenes/SceneHome.h"
 
 #include "board/BoardRules.h"
+#include "board/LayerLevelWin.h"
 #include "board/LayerPlayLevel.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
@@ -908,6 +909,14 @@ void tournamentHome(GameHarness& h) {
     LayerTournament::names.clear();
 }
 
+// A level won: its win popup reports the level's three stars, then goes.
+void winALevel(GameHarness& h) {
+    auto popup = LayerLevelWin::create();
+    h.runningScene()->addChild(popup, 0, getEncString(2998));
+    popup->refreshView();
+    popup->removeFromParent();
+}
+
 TEST(SceneHomeTournamentTest, ARunStartsShowsItsIntroOnceAndPaysAtTheNextStart) {
     GameHarness h(noScene());
     tournamentHome(h);
@@ -928,11 +937,11 @@ TEST(SceneHomeTournamentTest, ARunStartsShowsItsIntroOnceAndPaysAtTheNextStart) 
 
     // Won levels count while the run lasts; one won after the end does not.
     h.advanceClock(3600);
-    LayerTournament::addPlayerStars(3);
-    LayerTournament::addPlayerStars(2);
+    winALevel(h);
+    winALevel(h);
     h.advanceClock(172800);
-    LayerTournament::addPlayerStars(3);
-    EXPECT_EQ(getStoredInt("tournament_user_star", 0), 5);
+    winALevel(h);
+    EXPECT_EQ(getStoredInt("tournament_user_star", 0), 6);
     const int end = LayerTournament::endTime;
 
     // The next home start shows no second intro of the old run and waits out the cool-down.

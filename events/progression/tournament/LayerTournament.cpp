@@ -1,5 +1,6 @@
 #include "events/progression/tournament/LayerTournament.h"
 
+#include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Timeline.h"
@@ -204,11 +205,26 @@ void LayerTournament::generateNames() {
     engine::KeyValueStore::instance().setString(kNamesKey, joined);
 }
 
+namespace {
+
+// A stored list of the wrong length is shown as it reads (missing entries empty or 0) and reported.
+void reportShortList(const char* key, std::size_t count) {
+    if (count != static_cast<std::size_t>(kTournamentOpponents)) {
+        engine::Diagnostics::report("store", key,
+                                    std::to_string(count) + " entries where " +
+                                        std::to_string(kTournamentOpponents) + " belong");
+    }
+}
+
+} // namespace
+
 void LayerTournament::loadNames() {
     names = splitString(engine::KeyValueStore::instance().getString(kNamesKey), kJoin, true);
     if (names.empty()) {
         generateNames();
+        return;
     }
+    reportShortList(kNamesKey, names.size());
 }
 
 void LayerTournament::generateEndStars() {
@@ -224,6 +240,7 @@ void LayerTournament::loadStars(bool full) {
         generateEndStars();
         return;
     }
+    reportShortList(kEndStarsKey, stored.size());
     vectorStars = tournamentShownStars(stored, full ? 0 : getLeftTime());
 }
 

@@ -1,5 +1,6 @@
 #include "events/progression/tournament/LayerTournament.h"
 
+#include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
@@ -290,3 +291,35 @@ TEST_F(TournamentStateTest, TheRankIsTakenAgainstTheLastLoadedStars) {
 }
 
 } // namespace
+
+// Stored lists of the wrong length read as far as they go and are reported; a full list is not.
+TEST_F(TournamentStateTest, StoredListsOfTheWrongLengthAreReported) {
+    struct Case {
+        const char* key;
+        std::string stored;
+        bool reported;
+    };
+    std::string thirtyStars = "1";
+    for (int i = 1; i < 30; ++i) {
+        thirtyStars += "*1";
+    }
+    const Case cases[] = {
+        {"tournament_names", "abc*def*ghi", true},
+        {"tournament_end_stars", "500*400*300", true},
+        {"tournament_end_stars", thirtyStars, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        engine::Diagnostics::clear();
+        harness.store().setString(c.key, c.stored);
+        LayerTournament::names.clear();
+        LayerTournament::vectorStars.clear();
+        LayerTournament::loadNames();
+        LayerTournament::loadStars(true);
+        bool reported = false;
+        for (const engine::Diagnostic& d : harness.diagnostics()) {
+            reported = reported || (d.category == "store" && d.subject == c.key);
+        }
+        EXPECT_EQ(reported, c.reported);
+    }
+}

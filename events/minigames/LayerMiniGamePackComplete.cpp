@@ -49,13 +49,7 @@ std::shared_ptr<LayerMiniGamePackComplete> LayerMiniGamePackComplete::create() {
 
 void LayerMiniGamePackComplete::init() {
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    playFrames(0, kOpenEnd);
-    addDimLayer(root->getChildByName("bg"));
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

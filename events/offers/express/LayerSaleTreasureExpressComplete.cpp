@@ -37,13 +37,7 @@ void LayerSaleTreasureExpressComplete::init() {
     playSound(kOpenSound);
     // Paid first: a popup whose layout is missing still delivers what was bought.
     const std::vector<Item> load = LayerTreasureExpress::creditTrainLoad();
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    playFrames(0, kOpenEnd);
-    addDimLayer(root->getChildByName("bg"));
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

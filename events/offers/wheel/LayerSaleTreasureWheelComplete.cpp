@@ -41,13 +41,7 @@ void LayerSaleTreasureWheelComplete::init() {
         LayerTreasureWheel::setBought(false);
     });
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    playFrames(0, kOpenEnd);
-    addDimLayer(root->getChildByName("bg"));
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

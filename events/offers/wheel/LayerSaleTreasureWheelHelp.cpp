@@ -28,13 +28,7 @@ std::shared_ptr<LayerSaleTreasureWheelHelp> LayerSaleTreasureWheelHelp::create()
 
 void LayerSaleTreasureWheelHelp::init() {
     playSound(kHelpSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    playFrames(0, kOpenEnd);
-    addDimLayer(root->getChildByName("bg"));
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

@@ -24,13 +24,7 @@ std::shared_ptr<LayerTreasureWheelOfferX100> LayerTreasureWheelOfferX100::create
 
 void LayerTreasureWheelOfferX100::init() {
     playSound(kOfferSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    playFrames(0, kOpenEnd);
-    addDimLayer(root->getChildByName("bg"));
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
     }

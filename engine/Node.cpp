@@ -65,6 +65,25 @@ void Node::insertChild(const Ptr& child, int localZ) {
     auto pos = std::upper_bound(children_.begin(), children_.end(), localZ,
                                 [](int z, const Ptr& c) { return z < c->localZ_; });
     children_.insert(pos, child);
+    ++childrenEdits_;
+}
+
+template <class Visit> void Node::visitChildren(Visit visit) {
+    const std::uint32_t edits = childrenEdits_;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (childrenEdits_ != edits) {
+            // A handler changed the list: the children still here are the ones a copy taken at
+            // the start would reach (visit skips those that left, and newcomers already entered).
+            auto rest = children_;
+            for (auto& c : rest) {
+                visit(*c);
+            }
+            return;
+        }
+        // Held: a handler may remove the child while its own handler runs.
+        Ptr child = children_[i];
+        visit(*child);
+    }
 }
 
 Node* Node::getChildByName(std::string_view name) const {
@@ -124,6 +143,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        ++childrenEdits_;
     }
     child->parent_ = nullptr;
 }
@@ -176,11 +196,7 @@ void Node::cleanupSubtree() {
     onCleanup();
     Director::getInstance().releaseTarget(this);
     dropPhysicsBody();
-    // A copy: a cleanup handler may change the children.
-    auto children = children_;
-    for (auto& c : children) {
-        c->cleanupSubtree();
-    }
+    visitChildren([](Node& c) { c.cleanupSubtree(); });
 }
 
 bool Node::isInSubtreeOf(const Node* root) const {
@@ -197,21 +213,19 @@ void Node::onEnter() {
     if (physicsBody_) {
         physicsBody_->onNodeEnter();
     }
-    auto children = children_;
-    for (auto& c : children) {
-        if (c->parent_ == this && !c->running_) {
-            c->onEnter();
+    visitChildren([this](Node& c) {
+        if (c.parent_ == this && !c.running_) {
+            c.onEnter();
         }
-    }
+    });
 }
 
 void Node::onExit() {
-    auto children = children_;
-    for (auto& c : children) {
-        if (c->parent_ == this && c->running_) {
-            c->onExit();
+    visitChildren([this](Node& c) {
+        if (c.parent_ == this && c.running_) {
+            c.onExit();
         }
-    }
+    });
     running_ = false;
     if (physicsBody_) {
         physicsBody_->onNodeExit();
@@ -263,6 +277,7 @@ void Node::setLocalZOrder(int z) {
     }
     Ptr me = *it;
     siblings.erase(it);
+    ++parent_->childrenEdits_;
     parent_->insertChild(me, z);
 }
 

@@ -201,6 +201,9 @@ protected:
 
 private:
     void insertChild(const Ptr& child, int localZ);
+    /// Calls visit on each child present at the call, as a copy of the list would, without
+    /// copying it while nothing adds, removes or reorders a child meanwhile.
+    template <class Visit> void visitChildren(Visit visit);
     void dropPhysicsBody();
     void detachChild(std::size_t index, bool cleanup);
 
@@ -210,6 +213,8 @@ private:
     int userData_ = 0;
     Node* parent_ = nullptr;
     std::vector<Ptr> children_;
+    // Counts changes to children_, so a walk over it notices one made by a handler it calls.
+    std::uint32_t childrenEdits_ = 0;
     int localZ_ = 0;
     float globalZ_ = 0.0f;
     Vec2 position_;

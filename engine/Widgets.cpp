@@ -40,13 +40,8 @@ std::shared_ptr<Widget> Widget::create() {
     return std::make_shared<Widget>();
 }
 
-Widget::Widget() : listener_(TouchListener::create()) {
+Widget::Widget() {
     setAnchorPoint({0.5f, 0.5f});
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](const Touch& t) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
 }
 
 // The node's own teardown unbinds the listener.
@@ -55,17 +50,41 @@ Widget::~Widget() = default;
 void Widget::onEnter() {
     Node::onEnter();
     // Bound on entering: a cleanup drops the binding, a later entry brings it back.
+    if (touchEnabled_) {
+        bindListener();
+    }
+}
+
+void Widget::setTouchEnabled(bool enabled) {
+    touchEnabled_ = enabled;
+    if (enabled && isRunning()) {
+        bindListener();
+    }
+}
+
+void Widget::bindListener() {
+    if (!listener_) {
+        listener_ = TouchListener::create();
+        listener_->setSwallowTouches(swallowTouches_);
+        listener_->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };
+        listener_->onTouchMoved = [this](const Touch& t) { onTouchMoved(t); };
+        listener_->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
+        listener_->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
+    }
     if (!listener_->getTarget()) {
         dispatcher().addListener(listener_, this);
     }
 }
 
 void Widget::setSwallowTouches(bool swallow) {
-    listener_->setSwallowTouches(swallow);
+    swallowTouches_ = swallow;
+    if (listener_) {
+        listener_->setSwallowTouches(swallow);
+    }
 }
 
 bool Widget::isSwallowTouches() const {
-    return listener_->isSwallowTouches();
+    return swallowTouches_;
 }
 
 bool Widget::hitTest(Vec2 world) const {

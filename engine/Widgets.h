@@ -37,7 +37,7 @@ public:
     void onEnter() override;
 
     /// A widget that is not touch enabled hears nothing (and lets touches through).
-    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     /// A disabled widget hears nothing (and lets touches through).
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -62,7 +62,7 @@ public:
     Vec2 getTouchMovePosition() const { return touchMoved_; }
     Vec2 getTouchEndPosition() const { return touchEnded_; }
 
-    /// The widget's own listener (engine and tests).
+    /// The widget's own listener (engine and tests); null until touch is first enabled.
     TouchListener* getTouchListener() const { return listener_.get(); }
 
 protected:
@@ -76,10 +76,16 @@ protected:
     void fire(TouchEventType type);
 
 private:
+    /// Binds the listener (made on first use) while the widget runs with touch enabled.
+    void bindListener();
+
+    // Made when touch is first enabled: labels and pictures, most of a screen's widgets, never
+    // pay for one.
     std::shared_ptr<TouchListener> listener_;
     TouchCallback touchCallback_;
     ClickCallback clickCallback_;
     bool touchEnabled_ = false;
+    bool swallowTouches_ = true;
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;

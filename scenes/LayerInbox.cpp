@@ -387,10 +387,10 @@ void NodeInboxMail::init() {
                                                           [this] { onRefreshNotice(); });
 }
 
+// The owner refreshes the row once all rows are placed.
 void NodeInboxMail::setOwner(LayerInbox* owner, int index) {
     owner_ = owner;
     index_ = index;
-    refreshView(false);
 }
 
 void NodeInboxMail::refreshView(bool selected) {

@@ -4,6 +4,7 @@
 #include "engine/NotificationCenter.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,46 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     EXPECT_TRUE(child->isRunning());
     parent->removeFromParent(false);
     EXPECT_FALSE(child->isRunning());
+}
+
+// A child's enter handler that changes its siblings must not keep any other child from
+// entering or leaving with the parent.
+TEST_F(NodeTest, EnterAndExitReachEveryChildWhenAHandlerChangesTheSiblings) {
+    struct Meddler : Node {
+        std::function<void()> onEnterDo;
+        void onEnter() override {
+            Node::onEnter();
+            if (onEnterDo) {
+                onEnterDo();
+            }
+        }
+    };
+    auto parent = Node::create();
+    auto first = Node::create();
+    auto meddler = std::make_shared<Meddler>();
+    auto third = Node::create();
+    auto fourth = Node::create();
+    parent->addChild(first);
+    parent->addChild(meddler);
+    parent->addChild(third);
+    parent->addChild(fourth);
+    auto newcomer = Node::create();
+    meddler->onEnterDo = [&] {
+        first->removeFromParent();
+        meddler->removeFromParent();
+        parent->addChild(newcomer, -1);
+        third->setLocalZOrder(5);
+    };
+    scene->addChild(parent);
+    EXPECT_TRUE(third->isRunning());
+    EXPECT_TRUE(fourth->isRunning());
+    EXPECT_TRUE(newcomer->isRunning());
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(meddler->isRunning());
+    parent->removeFromParent(false);
+    for (const auto& child : parent->getChildren()) {
+        EXPECT_FALSE(child->isRunning());
+    }
 }
 
 TEST_F(NodeTest, RemovalForGoodDropsObserversAndCallsCleanupOncePerNode) {

@@ -224,6 +224,34 @@ TEST_F(TouchTest, AWidgetRemovingItselfFromItsHandlerIsSafe) {
     EXPECT_TRUE(weak.expired());
 }
 
+// Labels bind no listener; a widget whose touch is turned on while it runs hears the next tap.
+TEST_F(TouchTest, AWidgetHearsTouchesOnlyOnceTouchIsEnabledAlsoWhileRunning) {
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    auto label = engine::Text::create();
+    label->setContentSize({100, 100});
+    label->setPosition(50, 50);
+    scene->addChild(label);
+    EXPECT_EQ(dispatcher.listenerCount(label.get()), 0u);
+    int ends = 0;
+    label->addTouchEventListener([&](engine::Widget*, engine::TouchEventType type) {
+        ends += type == engine::TouchEventType::Ended ? 1 : 0;
+    });
+    tap({50, 50});
+    EXPECT_EQ(ends, 0);
+    label->setSwallowTouches(false);
+    label->setTouchEnabled(true);
+    EXPECT_EQ(dispatcher.listenerCount(label.get()), 1u);
+    EXPECT_FALSE(label->getTouchListener()->isSwallowTouches());
+    tap({50, 50});
+    EXPECT_EQ(ends, 1);
+    // Out of the scene and back: bound again, once.
+    label->removeFromParent(false);
+    scene->addChild(label);
+    EXPECT_EQ(dispatcher.listenerCount(label.get()), 1u);
+    tap({50, 50});
+    EXPECT_EQ(ends, 2);
+}
+
 TEST_F(TouchTest, ATouchWhoseEndWasLostIsCancelledWhenItsIdIsReused) {
     auto probe = addProbe(scene.get(), "probe", {0, 0, 720, 1280}, true);
     press({10, 10});

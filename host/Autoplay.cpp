@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
+#include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
@@ -147,6 +148,10 @@ int mainButtonTag(const PopupBase& popup) {
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
         return LayerAsiaJourney::kCloseTag;
+    }
+    // Nor does it throw the dream dash's dice.
+    if (dynamic_cast<const LayerDreamDash*>(&popup)) {
+        return LayerDreamDash::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

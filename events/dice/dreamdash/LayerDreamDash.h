@@ -1,23 +1,41 @@
 #pragma once
 
-// The dream dash board, and the event's state: its keys in the store, its window and its dice
-// and tickets. The state is plain static functions over the keys; no screen needs to be open.
+// The dream dash: its event state (plain static functions over its keys in the store: the window,
+// the dice and tickets, the timed-gift cycle) and, as instances, its board over the home scene: a
+// stage's tools on the 30-cell loop, the throw of two dice, the piece's steps, the step coins into
+// the stage's coin bar with its milestones, and the gift box and timed gift on the cells.
 
+#include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "foundation/PopupStandIn.h"
+#include "events/dice/dreamdash/DreamDashRules.h"
+#include "foundation/PopupBase.h"
+#include "scenes/PendingReward.h"
 
-class LayerDreamDash : public PopupStandIn {
+#include <array>
+#include <memory>
+
+namespace engine {
+class LoadingBar;
+class SkeletonNode;
+class Text;
+class Timeline;
+} // namespace engine
+
+class LayerDreamDash : public PopupBase {
 public:
     static constexpr int kRunLength = 432000;
     static constexpr int kStartDice = 3;
-    static constexpr int kGiftCycleSeconds = 600;
+    static constexpr int kGiftCycleSeconds = kDreamDashGiftCycle;
     // The event's popups open and close with this sound.
     static constexpr const char* kPopupSound = "qx_dum_train";
     // -1 until first read from "dream_endTime".
     static int endTime;
     // The next first-gift popup of the board is the purchase gift rather than the free one.
     static bool bFirstBuy;
+    // Timed gifts paid since the game started; they come in giftRewardPool order.
+    static int timedGiftRewardCount;
 
+    // --- event state --------------------------------------------------------------------------
     static int getLeftTime();
     /// New event data for a run that starts now; the guide flags and unpaid bonus stay.
     static void resetData();
@@ -36,6 +54,128 @@ public:
     static bool shouldAutoShow();
     /// The stage map until its guide was seen, the board after.
     static void openDreamDash();
-    /// The board's opening is what the automatic opening waits from.
+    /// Seconds left of the timed-gift cycle, or -1; above level 30 a call with no cycle running
+    /// (or the last one ended 600 s ago or more) starts one and answers 600.
+    static int getGiftLeftTime();
+    /// The stored stage layout of the current stage, generated again (and stored) when it was
+    /// never laid out or is broken.
+    static DreamDashStageLayout loadStageLayout(int stage);
+
+    // --- board ----------------------------------------------------------------------------------
+    enum ButtonTag : int {
+        kCloseTag = 1,
+        kShopTag = 2,
+        kRollTag = 3,
+        kPlayTag = 4,
+        kClaimRewardTag = 5,
+        kCollectTag = 6,
+        kHelpTag = 7,
+        kClaimGiftTag = 8,
+        kTutorialCloseTag = 9,
+    };
+
+    /// Builds the board the first time it goes on stage.
     void onEnter() override;
+    void onCleanup() override;
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+
+    /// Lays out the current stage's tools (generating them when due) and puts back a running
+    /// timed gift.
+    void initStageView();
+    /// One throw: a die spent, two faces, the steps started. Without a die it spends nothing,
+    /// moves nothing and opens the dice shop.
+    void rollDice();
+    /// One step of the piece, or the arrival when no step is left.
+    void stepPiece();
+    /// The coins of the step just made.
+    void flyStepCoins();
+    /// The landing flight of a tool that pays an item, dice, coins or the coin prize.
+    void flyReward(int kind, engine::Vec2 from, engine::Vec2 to);
+    /// The end of a coin flight into the bar; the node's user data is its amount.
+    void onCoinsArrived(engine::Node* coin);
+    /// Puts the timed gift into the stage's gift slot, on its stored or a newly drawn cell.
+    void placeTimedGift();
+    /// Pays the timed gift through the one-reward popup.
+    void collectTimedGift();
+    /// Opens the gift box and pays its draw.
+    void showGiftBox();
+    /// Opens the dice shop on the board.
+    void openShop();
+    /// Redraws the coin-prize label.
+    void refreshCoinPrize();
+    void onTick(float dt);
+
+    // --- milestones and stage completion --------------------------------------------------------
+    void showStageReward();
+    void showStageCompleteCongratulation();
+
+    // The board's model state.
+    int stageIndex = 0;
+    int roundIndex = 1;
+    int cellIndex = 0;
+    int landingCell = 0;
+    int stepsLeft = 0;
+    int pendingCoinFlights = 0;
+    bool isMoving = false;
+    bool isFirstThrow = false;
+    int milestonesTaken = 0;
+    int coinPrize = 0;
+    std::array<int, kDreamDashToolSlots> toolCells{};
+    std::array<int, kDreamDashToolSlots> toolKinds{};
+    std::array<engine::Node*, 16> toolNodes{};
+    bool giftPresent = false;
+    int giftSlot = 0;
+    // The faces of the last throw.
+    int faceA = 0;
+    int faceB = 0;
+
+    engine::Node* getBoardRoot() const { return board_; }
+    engine::Node* getPiece() const { return piece_; }
+    engine::Node* getRollButton() const { return rollButton_; }
+    engine::Node* getOutOfDicePanel() const { return noDice_; }
+    engine::Node* getStepCoin(int i) const;
+    engine::SkeletonNode* getDie(int i) const;
+    engine::Node* getGiftBox() const { return giftBox_.lock().get(); }
+    engine::Node* getStageReward() const { return stageReward_.lock().get(); }
+    engine::Node* getCongratulation() const { return congratulation_.lock().get(); }
+    engine::Text* getGiftCountdown() const { return giftText_; }
+    engine::Text* getPrizeLabel() const { return prizeLabel_; }
+
+private:
+    void build();
+    void bindControls();
+    void show();
+    void showStageNodes();
+    void placePiece();
+    void redrawCounters();
+    void throwDice();
+    void arrive();
+    void land(int kind, engine::Node* icon);
+    void flyBarCoins(int kind, engine::Node* icon);
+    void setDiceButtonsLit(bool lit);
+    void finishThrow(int total);
+    engine::Vec2 cellPoint(int index) const;
+    engine::Vec2 toolPoint(int cell) const;
+    void addGoldStar(int amount);
+
+    bool built_ = false;
+    engine::Node* board_ = nullptr;
+    engine::Node* tools_ = nullptr;
+    engine::Node* piece_ = nullptr;
+    engine::Node* rollButton_ = nullptr;
+    engine::Node* noDice_ = nullptr;
+    engine::Node* coinBar_ = nullptr;
+    engine::LoadingBar* bar_ = nullptr;
+    engine::LoadingBar* ticketBar_ = nullptr;
+    engine::Text* ticketText_ = nullptr;
+    engine::Text* diceLabel_ = nullptr;
+    engine::Text* prizeLabel_ = nullptr;
+    engine::Text* totalLabel_ = nullptr;
+    engine::Text* countdown_ = nullptr;
+    engine::Text* giftText_ = nullptr;
+    std::array<engine::Node*, 12> stepCoins_{};
+    std::array<std::shared_ptr<engine::SkeletonNode>, 2> dice_{};
+    std::weak_ptr<engine::Node> giftBox_;
+    std::weak_ptr<engine::Node> stageReward_;
+    std::weak_ptr<engine::Node> congratulation_;
 };

@@ -38,6 +38,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 // =================================================================================================
@@ -639,7 +640,15 @@ void LayerAsiaJourney::buildTopGroups(engine::Node* root) {
     superDiceWidget_ = findEntry(top, kSuperDiceWidgetEntry);
     AsiaJourneyExtraCoins::create()->bindNode(extraCoinsWidget_, this);
     AsiaJourneySuperDice::create()->bindNode(superDiceWidget_, this);
-    AsiaJourneyTaskIcon::create()->bindNode(findEntry(root, kTaskIconEntry), this);
+    auto taskIcon = AsiaJourneyTaskIcon::create();
+    taskIcon->bindNode(findEntry(root, kTaskIconEntry), this);
+    // On the board the icon speaks through its first bubble only.
+    if (engine::Node* first = taskIcon->getBubble(0)) {
+        first->setVisible(true);
+    }
+    if (engine::Node* second = taskIcon->getBubble(1)) {
+        second->setVisible(false);
+    }
     engine::Node* help = findEntry(root, kHelpEntry);
     raiseOnTallScreen(help, kTallTopY);
     bindTagged(findEntry(help, kHelpButtonEntry), kHelpTag);
@@ -881,8 +890,40 @@ void LayerAsiaJourney::setBuildingPicture(engine::Sprite* sprite, int building) 
                            kBuildingPictures[static_cast<std::size_t>(building)] + ".png");
 }
 
-void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
+namespace {
+
+// Coins of a pop-up, held from the moment they are won: the pending credit and the coin task's
+// progress are stored together; the pop-up it later shows at records where the flight starts.
+struct HeldCoins {
+    std::shared_ptr<FlyCredit> credit;
+    std::shared_ptr<std::weak_ptr<engine::Node>> from;
+};
+
+HeldCoins holdCoins(int amount) {
+    HeldCoins held;
+    held.from = std::make_shared<std::weak_ptr<engine::Node>>();
+    auto from = held.from;
+    engine::KeyValueStore::instance().batch([&] {
+        held.credit = FlyCredit::create(ItemCoins::kPendingKey, amount, [from](int coins) {
+            auto home = SceneHome::instance.lock();
+            auto pop = from->lock();
+            if (!home || !pop || !pop->getParent()) {
+                ItemCoins::addCoins(coins);
+                return;
+            }
+            const engine::Vec2 start = pop->getParent()->convertToWorldSpace(pop->getPosition());
+            ItemCoins::flyCoins(home.get(), start, ItemCoins::endPos + kCoinTargetOffset, coins);
+        });
+        LayerAsiaJourney::addTaskProgress(CollectCoins, amount);
+    });
+    return held;
+}
+
+// The pop-up of coins already held: 1.25 s later they fly from it to the coin counter. A credit
+// without a holder yet joins the pop-up, so whatever removes it pays the coins at once.
+void showCoinPop(engine::Node* node, int amount, const HeldCoins& held) {
     if (!node || !node->getParent()) {
+        engine::KeyValueStore::instance().batch([&] { held.credit->payRest(); });
         return;
     }
     playSound("qx_bou_homework");
@@ -898,25 +939,11 @@ void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
         pop->runAction(timeline);
         timeline->gotoFrameAndPlay(0, kCoinPopEnd, false);
     }
-    // Held from the call: the coins and the task's progress are stored together now; a pop-up
-    // cut short pays its coins at once.
-    std::weak_ptr<engine::Node> popRef = pop;
-    std::shared_ptr<FlyCredit> credit;
-    engine::KeyValueStore::instance().batch([&] {
-        credit = FlyCredit::create(ItemCoins::kPendingKey, amount, [popRef](int coins) {
-            auto home = SceneHome::instance.lock();
-            auto from = popRef.lock();
-            if (!home || !from || !from->getParent()) {
-                ItemCoins::addCoins(coins);
-                return;
-            }
-            const engine::Vec2 start = from->getParent()->convertToWorldSpace(from->getPosition());
-            ItemCoins::flyCoins(home.get(), start, ItemCoins::endPos + kCoinTargetOffset, coins);
-        });
-        addTaskProgress(CollectCoins, amount);
-    });
-    pop->addChild(credit);
-    FlyCredit* holder = credit.get();
+    *held.from = pop;
+    if (!held.credit->getParent()) {
+        pop->addChild(held.credit);
+    }
+    FlyCredit* holder = held.credit.get();
     engine::Node* popNode = pop.get();
     runAfterDelay(
         popNode,
@@ -925,6 +952,15 @@ void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
             popNode->removeFromParent();
         },
         kCoinFlyDelay);
+}
+
+} // namespace
+
+void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
+    if (!node || !node->getParent()) {
+        return;
+    }
+    showCoinPop(node, amount, holdCoins(amount));
 }
 
 void LayerAsiaJourney::addBankCoins(int amount) {
@@ -1392,8 +1428,17 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
     const int h = getBalloonReach();
     const int to = std::min(g + h, kJourneyLastCell);
     engine::Node* cell = cellNodes[static_cast<std::size_t>(to)];
-    // The ride is a prize: stored at once, so a board closed during the flight keeps it.
+    // The ride is a prize: stored at once, so a board closed during the flight keeps it, and so
+    // are the coins it pays during the extra-coins boost (held by the board until they show).
     setPosition(to);
+    std::optional<HeldCoins> coins;
+    int coinsAmount = 0;
+    if (getExtraCoinsSecondsLeft() > 0) {
+        const int amount = drawCellCoins();
+        coins = holdCoins(amount);
+        addChild(coins->credit);
+        coinsAmount = amount;
+    }
     const float y = worldOf(cell).y;
     auto balloon = ItemManager::createItemIcon(GameItem::JourneyChestPrize, 0, 0, true);
     balloon->setScale(kBalloonScale);
@@ -1406,13 +1451,12 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
         }
         scrollToPiece(kBalloonRise);
     });
-    auto growPiece = engine::CallFunc::create([piece] {
-        if (!piece) {
-            return;
+    auto growPiece = engine::CallFunc::create([piece, coins, amount = coinsAmount] {
+        if (piece) {
+            piece->runAction(engine::ScaleTo::create(kBalloonStep, 1.0f));
         }
-        piece->runAction(engine::ScaleTo::create(kBalloonStep, 1.0f));
-        if (getExtraCoinsSecondsLeft() > 0) {
-            popCoins(piece, drawCellCoins());
+        if (coins) {
+            showCoinPop(piece, amount, *coins);
         }
     });
     auto shrinkPiece = engine::CallFunc::create([piece] {

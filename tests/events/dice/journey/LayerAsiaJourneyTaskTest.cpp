@@ -86,9 +86,9 @@ TEST(LayerAsiaJourneyTaskTest, TheIconShowsProgressAndOpensThePopup) {
         std::string text;
         std::string claimLabel;
     } cases[] = {
-        {25, 20, "20/20", "Journey text 19"},
-        {2, 0, "2/2", "Journey text 19"},
-        {5, 30, "5/30", "Journey text 10"},
+        {25, 20, "20/20", "Claim"},
+        {2, 0, "2/2", "Claim"},
+        {5, 30, "5/30", "Go"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,7 +102,7 @@ TEST(LayerAsiaJourneyTaskTest, TheIconShowsProgressAndOpensThePopup) {
         // An unfinished claim only closes the popup.
         ASSERT_TRUE(j.h.tap(named(popup, "btn_claim")));
         j.h.stepSeconds(0.5);
-        const bool finished = c.claimLabel == "Journey text 19";
+        const bool finished = c.claimLabel == "Claim";
         EXPECT_EQ(static_cast<bool>(j.home->getChildByName(LayerAsiaJourneyTask::kNodeName)),
                   finished);
     }

@@ -118,6 +118,9 @@ TEST(LayerAsiaJourneyTest, ReadsTheCellsOnceFromTheLayout) {
          {"AsiaJourneyTaskIcon", "AsiaJourneySuperDice", "AsiaJourneyExtraCoins"}) {
         EXPECT_TRUE(board->getChildByName(widget)) << widget;
     }
+    // The board's task icon speaks through its first bubble only.
+    EXPECT_TRUE(named(board.get(), "task_bubble_1")->isVisible());
+    EXPECT_FALSE(named(board.get(), "task_bubble_2")->isVisible());
     EXPECT_TRUE(h.missingResources().empty());
     EXPECT_TRUE(h.diagnostics().empty());
 }
@@ -722,4 +725,31 @@ TEST(LayerAsiaJourneyTest, ALongMoveSlidesAndItsRunSoundEndsAtTheLanding) {
     const auto sounds = h.soundsPlayed();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_noo_heavily.ogg"), 1);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wonderful/qx_tra_mouthtomouth.ogg"), 2);
+}
+
+TEST(LayerAsiaJourneyTest, TheBalloonsBoostCoinsAreHeldFromTheRide) {
+    // A full ride pays once; a board closed in the middle of the ride pays at once.
+    for (const bool closeMidRide : {false, true}) {
+        SCOPED_TRACE(closeMidRide);
+        GameHarness h;
+        useBoard(h, fixtureMap());
+        std::vector<int> configs = withTask({0, 2, 7, 6, 7}, CollectCoins);
+        configs[kJourneyExtraCoinsEnd] = nowSeconds() + 1000;
+        store(configs);
+        auto board = openBoard(h);
+        h.stepSeconds(0.5);
+        const int coins = ItemCoins::getCoins();
+        board->rideBalloon({360.0f, 640.0f});
+        const int held = h.storedInt(ItemCoins::kPendingKey);
+        EXPECT_TRUE(held == 1000 || held == 2000) << held;
+        EXPECT_EQ(LayerAsiaJourney::configs[kJourneyTaskProgress], held);
+        if (closeMidRide) {
+            h.stepSeconds(1.0);
+            board->removeFromParent();
+        }
+        h.stepSeconds(8.0);
+        EXPECT_EQ(ItemCoins::getCoins(), coins + held);
+        EXPECT_EQ(h.storedInt(ItemCoins::kPendingKey), 0);
+        EXPECT_EQ(LayerAsiaJourney::configs[kJourneyTaskProgress], held);
+    }
 }

@@ -3,8 +3,8 @@
 // board and bubbles across a reopening, and the items other screens place and take.
 
 #include "merge/LayerMergeBoard.h"
-#include "merge/LayerMergeBuild.h"
 #include "merge/ItemButtonStorage.h"
+#include "merge/LayerMergeBuild.h"
 #include "merge/LayerMergeSet.h"
 #include "merge/LayerMergeStorage.h"
 #include "merge/MergeRules.h"

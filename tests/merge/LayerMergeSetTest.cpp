@@ -4,10 +4,10 @@
 // by build.
 
 #include "merge/LayerMergeSet.h"
-#include "merge/MergeRules.h"
 #include "merge/ItemBlueChest.h"
 #include "merge/ItemMergeSetChest.h"
 #include "merge/ItemSetIcon.h"
+#include "merge/MergeRules.h"
 #include "merge/SceneMerge.h"
 
 #include "engine/NotificationCenter.h"

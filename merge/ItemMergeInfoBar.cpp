@@ -237,10 +237,7 @@ void ItemMergeInfoBar::sell() {
     const int price = priceAt(mergeSellPrices, cell->level);
     SceneMerge* owner = board->owner;
     const engine::Vec2 from = cell->convertToWorldSpace({0.0f, 0.0f});
-    engine::Vec2 to = ItemCoins::endPos;
-    if (owner && owner->coinsNode) {
-        to = owner->coinsNode->convertToWorldSpace({0.0f, 0.0f}) + kCoinTargetOffset;
-    }
+    const engine::Vec2 to = owner ? owner->coinFlyTarget(kCoinTargetOffset) : ItemCoins::endPos;
     // The emptied cell, the stored board and the coins in flight are one batch.
     engine::KeyValueStore::instance().batch([&] {
         ItemCoins::flyCoins(owner, from, to, price);

@@ -214,6 +214,13 @@ void SceneMerge::bindWidgets(engine::Node* panel) {
     bindButton(tagged(childByEntry(groupB_, kHelpEntry), kTagHelp));
 }
 
+engine::Vec2 SceneMerge::coinFlyTarget(engine::Vec2 offset) const {
+    if (!coinsNode) {
+        return ItemCoins::endPos;
+    }
+    return coinsNode->convertToWorldSpace({0.0f, 0.0f}) + offset;
+}
+
 // [SECTION] buttons
 
 void SceneMerge::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {

@@ -33,6 +33,9 @@ public:
     static bool shouldAutoShow();
 
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    /// Where coins and rewards fly: the coin counter's place on screen moved by offset (the fly
+    /// target of the last bound counter when this layer has none).
+    engine::Vec2 coinFlyTarget(engine::Vec2 offset) const;
 
     LayerMergeBoard* board = nullptr;
     ItemButtonStorage* storageButton = nullptr;

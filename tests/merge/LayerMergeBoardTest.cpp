@@ -4,6 +4,7 @@
 
 #include "merge/LayerMergeBoard.h"
 #include "merge/ItemButtonStorage.h"
+#include "merge/LayerMergeBuild.h"
 #include "merge/LayerMergeSet.h"
 #include "merge/LayerMergeStorage.h"
 #include "merge/MergeRules.h"
@@ -376,7 +377,10 @@ TEST_F(MergeBoardTest, CellsShowTheLightAndTheBuildBadge) {
     EXPECT_EQ(cell(2, 0)->getChildByName("buildCheck"), nullptr);
 
     // Placed in the build, it is needed no more; a swap moves the light with its chain.
-    harness.store().setString("merge_build_finished0", "1");
+    LayerMergeBuild::loadFinished(0);
+    LayerMergeBuild::finished[0] = true;
+    LayerMergeBuild::saveFinished();
+    EXPECT_EQ(harness.storedString("merge_build_finished0").substr(0, 4), "1*0*");
     dragCell(0, 0, at(2, 0));
     harness.stepSeconds(1.0);
     EXPECT_EQ(cell(1, 0)->getChildByName("buildCheck"), nullptr);

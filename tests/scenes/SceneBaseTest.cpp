@@ -316,12 +316,9 @@ std::vector<ProductCase> productCases() {
                                                      {{G::Shuffle, 9}, {G::Hint, 50}}};
     const int flowerCoins[] = {30000, 42000, 66000 + 24000};
     for (int bundle = 0; bundle < 3; ++bundle) {
-        cases.push_back({34 + bundle,
-                         flowerCoins[bundle],
+        cases.push_back({34 + bundle, flowerCoins[bundle],
                          flowerGoods[static_cast<std::size_t>(bundle)],
-                         isA<LayerFlowerSaleComplete>,
-                         "LayerFlowerSaleComplete",
-                         0,
+                         isA<LayerFlowerSaleComplete>, "LayerFlowerSaleComplete", 0,
                          [bundle](const GameHarness&, engine::Node*) {
                              EXPECT_EQ(LayerFlowerSaleComplete::buyIndex, bundle);
                              EXPECT_EQ(LayerFlowerSale::getBoughtCount(bundle), 1);
@@ -396,8 +393,8 @@ TEST_F(SceneBaseTest, APassDeliversOneOfEachOnePerPassGroupAndEveryOtherBoughtPr
     // Per pass, in the pass order: the coin packs, the ticket packs and the merge packs one at a
     // time, lowest first (23 before 24 before 25); every other product once.
     const std::vector<std::vector<int>> passes{
-        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31,
-         30, 20, 21, 22, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
+        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31, 30,
+         20, 21, 22, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
         {2, 27, 24},
         {3, 28, 25},
         {4},

@@ -4,11 +4,6 @@
 
 #include <memory>
 
-namespace engine {
-class Text;
-class Timeline;
-} // namespace engine
-
 // Shows while the flower sale runs, with its countdown; a tap opens the sale popup.
 class FlowerSaleIcon : public NodeEventIcon {
 public:
@@ -19,8 +14,4 @@ public:
 
 protected:
     void onTap() override;
-
-private:
-    engine::Text* countdown_ = nullptr;
-    std::shared_ptr<engine::Timeline> timeline_;
 };

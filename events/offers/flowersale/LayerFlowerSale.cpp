@@ -136,8 +136,7 @@ int LayerFlowerSale::getBoughtCount(int bundle) {
     if (!isBundle(bundle)) {
         return 0;
     }
-    return std::clamp(loadSale()[kBoughtEntry + static_cast<std::size_t>(bundle)], 0,
-                      kMaxBought);
+    return std::clamp(loadSale()[kBoughtEntry + static_cast<std::size_t>(bundle)], 0, kMaxBought);
 }
 
 bool LayerFlowerSale::shouldAutoShow() {
@@ -195,8 +194,8 @@ void LayerFlowerSale::setUp() {
     bindButton(tagged(panel->getChildByName("btn_close"), kCloseTag));
     for (int r = 0; r < kFlowerBundles; ++r) {
         const auto bundleIndex = static_cast<std::size_t>(r);
-        engine::Node* bundle = panel->getChildByName(getEncString(kBundleNameEntry) +
-                                                     std::to_string(r));
+        engine::Node* bundle =
+            panel->getChildByName(getEncString(kBundleNameEntry) + std::to_string(r));
         if (!bundle) {
             continue;
         }
@@ -212,8 +211,8 @@ void LayerFlowerSale::setUp() {
                 bundle->getChildByName(getEncString(kPickNameEntry) + std::to_string(s));
             pickHolders_[bundleIndex][static_cast<std::size_t>(s)] = holder;
             if (holder) {
-                bindButton(tagged(holder->getChildByName("btn"),
-                                  kFirstPickTag + kFlowerPicks * r + s));
+                bindButton(
+                    tagged(holder->getChildByName("btn"), kFirstPickTag + kFlowerPicks * r + s));
             }
         }
     }

@@ -90,8 +90,8 @@ void LayerFlowerSaleSelect::init() {
     for (int option = 0; option < kFlowerOptions; ++option) {
         engine::Node* place = placeOf(shown_, option);
         const Item item = LayerFlowerSale::getOption(index, subIndex, option);
-        auto icon = place ? ItemManager::createItemIcon(item.kind, item.count, kIconOffset, true)
-                          : nullptr;
+        auto icon =
+            place ? ItemManager::createItemIcon(item.kind, item.count, kIconOffset, true) : nullptr;
         if (!icon) {
             continue;
         }

@@ -48,9 +48,9 @@ void LayerWonderDealsComplete::init() {
     engine::Node* content = panel->getChildByName("content");
     for (std::size_t i = 0; i < credited_.size() && content; ++i) {
         engine::Node* place = content->getChildByName("Item" + std::to_string(i + 1));
-        auto icon = place ? ItemManager::createItemIcon(credited_[i].kind, credited_[i].count, 5,
-                                                        true)
-                          : nullptr;
+        auto icon =
+            place ? ItemManager::createItemIcon(credited_[i].kind, credited_[i].count, 5, true)
+                  : nullptr;
         if (!icon) {
             continue;
         }

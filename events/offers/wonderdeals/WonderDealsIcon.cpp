@@ -1,14 +1,10 @@
 #include "events/offers/wonderdeals/WonderDealsIcon.h"
 
-#include "engine/LayoutLoader.h"
 #include "engine/Media.h"
 #include "engine/Timeline.h"
-#include "engine/Widgets.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
-#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/PopupBase.h"
-#include "foundation/WidgetBinding.h"
 
 #include <string>
 
@@ -25,16 +21,10 @@ WonderDealsIcon::WonderDealsIcon()
     : NodeEventIcon("WonderDealsIcon", {&LayerWonderDeals::getLeftTime, 0, 172801}) {}
 
 void WonderDealsIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
-    const std::string path = getEncString(kIconLayoutEntry);
-    std::shared_ptr<engine::Node> layout = iconNode ? engine::loadLayout(path) : nullptr;
-    if (layout) {
-        iconNode->addChild(layout);
-        timeline_ = engine::loadTimeline(path);
-        if (timeline_) {
-            layout->runAction(timeline_);
-            timeline_->gotoFrameAndPlay(0, kLoopEnd, true);
+    if (engine::Node* layout = addIconLayout(iconNode, kIconLayoutEntry)) {
+        if (engine::Timeline* timeline = getIconTimeline()) {
+            timeline->gotoFrameAndPlay(0, kLoopEnd, true);
         }
-        countdown_ = textChild(layout->getChildByName("countdown"));
         if (engine::Node* lightNode = layout->getChildByName("light_node")) {
             auto light = engine::SkeletonNode::create(kLightSkeleton, kLightAtlas);
             light->setAnimation(0, "animation", true);
@@ -47,10 +37,7 @@ void WonderDealsIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
 
 void WonderDealsIcon::refreshView() {
     NodeEventIcon::refreshView();
-    const int left = LayerWonderDeals::getLeftTime();
-    if (left > 0) {
-        setTextFitted(countdown_, formatCountdown(left));
-    }
+    showCountdown(LayerWonderDeals::getLeftTime());
 }
 
 void WonderDealsIcon::onTap() {

@@ -4,11 +4,6 @@
 
 #include <memory>
 
-namespace engine {
-class Text;
-class Timeline;
-} // namespace engine
-
 // Shows while the wonder deals run, with their countdown and a looping light; a tap opens the
 // deals screen.
 class WonderDealsIcon : public NodeEventIcon {
@@ -24,8 +19,4 @@ public:
 
 protected:
     void onTap() override;
-
-private:
-    engine::Text* countdown_ = nullptr;
-    std::shared_ptr<engine::Timeline> timeline_;
 };

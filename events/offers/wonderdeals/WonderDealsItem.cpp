@@ -73,7 +73,8 @@ void WonderDealsItem::bindNode(engine::Node* holder, LayerWonderDeals* screen) {
     }
     if (holder_) {
         price_ = holder_->getChildByName<engine::Text>("price");
-        buyButton_ = dynamic_cast<engine::Widget*>(tagged(holder_->getChildByName("btn_buy"), kBuyTag));
+        buyButton_ =
+            dynamic_cast<engine::Widget*>(tagged(holder_->getChildByName("btn_buy"), kBuyTag));
         bindWidgetTouch(buyButton_, self(),
                         [this](engine::Widget* button, engine::TouchEventType type) {
                             applyButtonPressLook(button, type);

@@ -5,6 +5,7 @@
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/offers/OfferTestState.h"
 #include "events/offers/wonderdeals/LayerWonderDealsComplete.h"
 #include "events/offers/wonderdeals/WonderDealsIcon.h"
 #include "events/offers/wonderdeals/WonderDealsItem.h"
@@ -102,19 +103,6 @@ TEST(WonderDealsStateTest, APaidDealIsCreditedFromItsStartedPurchaseAndStepsTheC
 }
 
 // --- the screen ------------------------------------------------------------------------------
-
-// A player past the home scene's first guides and this run's rotating sale, which would
-// otherwise stand over the icons.
-void seenEveryGuide() {
-    storeEndTime("sales_endtime", nowSeconds() + 1000);
-    setStoredInt("sales_canshow", 1);
-    setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 3);
-    setStoredInt("monthly_guide", 1);
-    setStoredInt("te_guide", 1);
-    saveConfigs("jigsaw_config", std::vector<int>(21, 1));
-    setStoredBool("firstClearHouse", true);
-}
 
 GameHarness::Options noScene() {
     GameHarness::Options options;
@@ -277,8 +265,8 @@ TEST(WonderDealsPurchaseTest, AStartedPurchaseIsDeliveredOnceInTheHomeAndLevelSc
                 scene->getChildByName<LayerWonderDealsComplete>("LayerWonderDealsComplete");
             ASSERT_NE(complete, nullptr);
             EXPECT_EQ(complete->getCredited().size(), 4u);
-            ASSERT_TRUE(h.tap(complete->getRoot()->getChildByName("panel")->getChildByName(
-                "btn_close")));
+            ASSERT_TRUE(
+                h.tap(complete->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
             h.stepSeconds(3.0);
         }
         auto* deals = scene->getChildByName<LayerWonderDeals>(name);
@@ -303,7 +291,6 @@ TEST(WonderDealsPlayThroughTest, TheChainIsWalkedFromTheFirstFreeDealToAPaidOne)
     auto policy = h.java().policy();
     policy.autoCompletePurchases = true;
     h.java().setPolicy(policy);
-    LayerDailyReward::hasShow = true;
     LayerWonderDeals::endTime = -1;
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the deals while a place is free.
@@ -311,7 +298,7 @@ TEST(WonderDealsPlayThroughTest, TheChainIsWalkedFromTheFirstFreeDealToAPaidOne)
     h.setDateTime(2026, 3, 2, 10, 0, kStartSecond);
     ActivityManager::init();
     ASSERT_TRUE(ActivityManager::isRunning(kActivityWonderDeals));
-    seenEveryGuide();
+    settleHomeArrivals();
     EXPECT_GT(LayerWonderDeals::getLeftTime(), 0);
     SceneHome::fromType = kEnterFromStart;
     auto home = SceneHome::createScene();
@@ -346,8 +333,7 @@ TEST(WonderDealsPlayThroughTest, TheChainIsWalkedFromTheFirstFreeDealToAPaidOne)
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(ItemCoins::getCoins(), coins + 12000);
     EXPECT_EQ(LayerWonderDeals::getFirstDeal(), 5);
-    ASSERT_TRUE(
-        h.tap(complete->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
+    ASSERT_TRUE(h.tap(complete->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
     h.stepSeconds(0.5);
     EXPECT_TRUE(deals->isSliding()) << "the close slides the open chain";
     h.stepSeconds(3.0);

@@ -10,12 +10,14 @@
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
 #include "events/offers/wheel/LayerTreasureWheel.h"
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
+#include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -127,6 +129,12 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerMagicalSale*>(&popup)) {
         return LayerMagicalSale::kCloseTag;
+    }
+    if (dynamic_cast<const LayerFlowerSale*>(&popup)) {
+        return LayerFlowerSale::kCloseTag;
+    }
+    if (dynamic_cast<const LayerWonderDeals*>(&popup)) {
+        return LayerWonderDeals::kCloseTag;
     }
     if (dynamic_cast<const LayerTreasureWheel*>(&popup)) {
         return LayerTreasureWheel::kCloseTag;

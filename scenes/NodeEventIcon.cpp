@@ -1,6 +1,10 @@
 #include "scenes/NodeEventIcon.h"
 
+#include "engine/LayoutLoader.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "foundation/Localization.h"
+#include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
 namespace {
@@ -43,4 +47,26 @@ void NodeEventIcon::hookTap() {
                             onTap();
                         }
                     });
+}
+
+engine::Node* NodeEventIcon::addIconLayout(engine::Node* iconNode, int layoutEntry) {
+    const std::string path = getEncString(layoutEntry);
+    std::shared_ptr<engine::Node> layout = iconNode ? engine::loadLayout(path) : nullptr;
+    if (!layout) {
+        return nullptr;
+    }
+    iconNode->addChild(layout);
+    iconTimeline_ = engine::loadTimeline(path);
+    if (iconTimeline_) {
+        layout->runAction(iconTimeline_);
+        iconTimeline_->gotoFrameAndPause(0);
+    }
+    countdown_ = textChild(layout->getChildByName("countdown"));
+    return layout.get();
+}
+
+void NodeEventIcon::showCountdown(int secondsLeft) {
+    if (secondsLeft > 0) {
+        setTextFitted(countdown_, formatCountdown(secondsLeft));
+    }
 }

@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Text;
+class Timeline;
+} // namespace engine
+
 class NodeEventIcon : public engine::Node {
 public:
     /// The seconds-left window [minLeft, maxLeft) in which an icon of a timed event shows.
@@ -28,6 +33,12 @@ protected:
     NodeEventIcon(const char* name, Window window) : name_(name), window_(window) {}
     /// A tap released on the icon's node (when it is a widget).
     virtual void onTap() {}
+    /// Adds the icon layout of the string-table entry to iconNode, its timeline standing on frame
+    /// 0, and keeps its "countdown" text; null when either is missing.
+    engine::Node* addIconLayout(engine::Node* iconNode, int layoutEntry);
+    engine::Timeline* getIconTimeline() const { return iconTimeline_.get(); }
+    /// The countdown text shows the seconds left while there are any.
+    void showCountdown(int secondsLeft);
 
 private:
     void hookTap();
@@ -35,6 +46,8 @@ private:
     std::string name_;
     Window window_;
     engine::Node* iconNode_ = nullptr;
+    std::shared_ptr<engine::Timeline> iconTimeline_;
+    engine::Text* countdown_ = nullptr;
 };
 
 /// leftTime() lies in the window.

@@ -191,17 +191,6 @@ bool deliver(int id, const std::function<void()>& row) {
     return true;
 }
 
-// A bundle whose every slot holds nothing has goods the sale does not know yet: its purchase
-// stays counted, to be delivered once they are known, rather than taken for nothing.
-bool flowerBundleKnown(int bundle, int lastSlot) {
-    for (int slot = 0; slot <= lastSlot; ++slot) {
-        if (LayerFlowerSale::getSlotReward(bundle, slot).count > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // An entry without a name finds nothing (an empty name would match an unnamed child).
 engine::Node* childAt(engine::Node* scene, int entry) {
     const std::string name = getEncString(entry);
@@ -430,13 +419,13 @@ void SceneBase::deliverPendingPurchases() {
     for (int bundle = 0; bundle < kPacksPerShop; ++bundle) {
         // Slot 0 is the bundle's coins; the last bundle has a third pick.
         const int lastSlot = bundle == kPacksPerShop - 1 ? 3 : 2;
-        if (!flowerBundleKnown(bundle, lastSlot)) {
-            continue;
-        }
         deliver(kFirstFlowerSaleProduct + bundle, [&] {
             for (int slot = 0; slot <= lastSlot; ++slot) {
+                // A pick without a choice holds nothing to credit.
                 const Item reward = LayerFlowerSale::getSlotReward(bundle, slot);
-                ItemManager::addItemCount(reward.kind, reward.count);
+                if (reward.count > 0) {
+                    ItemManager::addItemCount(reward.kind, reward.count);
+                }
             }
             LayerFlowerSale::addBoughtCount(bundle);
             LayerFlowerSaleComplete::buyIndex = bundle;

@@ -310,8 +310,22 @@ std::vector<ProductCase> productCases() {
                          0,
                          buyIndex(LayerAsiaJourneyShopSuperDiceComplete::buyIndex, 93 + i)});
     }
+    // A fresh store reads every pick as option 0 and the deal being bought as deal 0.
+    const std::vector<std::vector<Item>> flowerGoods{{{G::Rocket, 8}, {G::Lightning, 10}},
+                                                     {{G::Rocket, 12}, {G::HintTiles, 11}},
+                                                     {{G::Shuffle, 9}, {G::Hint, 50}}};
+    const int flowerCoins[] = {30000, 42000, 66000 + 24000};
+    for (int bundle = 0; bundle < 3; ++bundle) {
+        cases.push_back({34 + bundle, flowerCoins[bundle],
+                         flowerGoods[static_cast<std::size_t>(bundle)],
+                         isA<LayerFlowerSaleComplete>, "LayerFlowerSaleComplete", 0,
+                         [bundle](const GameHarness&, engine::Node*) {
+                             EXPECT_EQ(LayerFlowerSaleComplete::buyIndex, bundle);
+                             EXPECT_EQ(LayerFlowerSale::getBoughtCount(bundle), 1);
+                         }});
+    }
     cases.push_back(
-        {46, 0, {}, isA<LayerWonderDealsComplete>, "LayerWonderDealsComplete", 0, none});
+        {46, 1000, {}, isA<LayerWonderDealsComplete>, "LayerWonderDealsComplete", 0, none});
     return cases;
 }
 
@@ -326,8 +340,8 @@ protected:
 // Each row in a fresh engine, so that every credit is measured alone.
 TEST(SceneBaseDeliveryTest, EachProductCreditsItsGoodsOnceAndOpensItsPopup) {
     const std::vector<ProductCase> cases = productCases();
-    // Every product but the flower sale's three bundles, whose goods are not known yet.
-    ASSERT_EQ(cases.size(), 43u);
+    // Every product but the coin packs above 1 and the ticket and merge packs that share a pass.
+    ASSERT_EQ(cases.size(), 46u);
     for (const ProductCase& c : cases) {
         SCOPED_TRACE("product " + std::to_string(c.product));
         GameHarness fresh(noScene());
@@ -379,8 +393,8 @@ TEST_F(SceneBaseTest, APassDeliversOneOfEachOnePerPassGroupAndEveryOtherBoughtPr
     // Per pass, in the pass order: the coin packs, the ticket packs and the merge packs one at a
     // time, lowest first (23 before 24 before 25); every other product once.
     const std::vector<std::vector<int>> passes{
-        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31,
-         30, 20, 21, 22, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
+        {1,  26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31, 30,
+         20, 21, 22, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46},
         {2, 27, 24},
         {3, 28, 25},
         {4},
@@ -405,7 +419,7 @@ TEST_F(SceneBaseTest, APassDeliversOneOfEachOnePerPassGroupAndEveryOtherBoughtPr
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(delivered, expected);
     }
-    for (int never : {7, 8, 9, 10, 11, 34, 35, 36}) {
+    for (int never : {7, 8, 9, 10, 11}) {
         EXPECT_EQ(bought(h, never), 1);
     }
 }
@@ -535,24 +549,28 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
     }
 }
 
-// The flower sale does not know its bundles' goods yet: a bought bundle stays counted, so it is
-// delivered once they are known instead of being taken for nothing now.
-TEST_F(SceneBaseTest, FlowerSaleBundlesWithUnknownGoodsStayCounted) {
+// A bundle bought before a new run cleared its picks: the delivery credits the coins and the
+// picks still chosen, skips the cleared one, counts the purchase and redraws the open sale.
+TEST_F(SceneBaseTest, AFlowerBundleWithAPickUnchosenCreditsItsCoinsAndChosenPicksOnly) {
     auto sale = std::make_shared<LayerFlowerSale>();
-    scene->addChild(sale, 0, getEncString(1400));
+    scene->addChild(sale, 0, getEncString(LayerFlowerSale::kNameEntry));
+    LayerFlowerSale::reset();
+    LayerFlowerSale::setSlotChoice(2, 0, 3);
+    LayerFlowerSale::setSlotChoice(2, 2, 1);
     const int coins = ItemCoins::getCoins();
-    for (int id : {34, 35, 36}) {
-        setBought(id, 2);
-    }
-    for (int round = 0; round < 3; ++round) {
-        EXPECT_TRUE(pass(*scene).empty());
-    }
-    for (int bundle = 0; bundle < 3; ++bundle) {
-        EXPECT_EQ(bought(h, 34 + bundle), 2);
-        EXPECT_EQ(LayerFlowerSale::getBoughtCount(bundle), 0);
-    }
-    EXPECT_EQ(ItemCoins::getCoins(), coins);
-    EXPECT_EQ(sale->refreshCount, 0);
+    const int hints = ItemManager::getItemCount(GameItem::Hint);
+    const int bucket = ItemManager::getItemCount(GameItem::BucketTiles);
+    const int rocketTiles = ItemManager::getItemCount(GameItem::RocketTiles);
+    const int refreshes = sale->refreshCount;
+    setBought(36, 1);
+    EXPECT_EQ(pass(*scene).size(), 1u);
+    EXPECT_EQ(bought(h, 36), 0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 66000);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::BucketTiles), bucket + 28);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::RocketTiles), rocketTiles + 12);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint), hints) << "the cleared pick pays nothing";
+    EXPECT_EQ(LayerFlowerSale::getBoughtCount(2), 1);
+    EXPECT_EQ(sale->refreshCount, refreshes + 1);
 }
 
 TEST_F(SceneBaseTest, AnOpenCoinStoreShowsTheCoinsOfADeliveredPack) {

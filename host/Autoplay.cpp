@@ -9,6 +9,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
@@ -143,6 +144,9 @@ int mainButtonTag(const PopupBase& popup) {
     // Nor does it throw the monopoly's dice.
     if (dynamic_cast<const LayerMonopoly*>(&popup)) {
         return LayerMonopoly::kTagClose;
+    }
+    if (dynamic_cast<const LayerMagicPair*>(&popup)) {
+        return LayerMagicPair::kCloseTag;
     }
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {

@@ -10,6 +10,7 @@
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
@@ -152,6 +153,9 @@ int mainButtonTag(const PopupBase& popup) {
     // Nor does it throw the monopoly's dice.
     if (dynamic_cast<const LayerMonopoly*>(&popup)) {
         return LayerMonopoly::kTagClose;
+    }
+    if (dynamic_cast<const LayerMagicPair*>(&popup)) {
+        return LayerMagicPair::kCloseTag;
     }
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {

@@ -382,13 +382,14 @@ TEST_F(MagicPairTest, AllDoneSendsThePathBackToStageOneOnEitherButton) {
         auto popup = LayerMagicPairAllDone::create();
         scene->addChild(popup);
         harness.stepSeconds(0.5);
+        const int redraws = screen ? screen->refreshCount : 0;
         // Nothing changes until a button is pressed.
         EXPECT_EQ(LayerMagicPair::getLevel(), 8);
         ASSERT_TRUE(harness.tap(popup->getRoot()->findPath({"panel", c.button})));
         EXPECT_EQ(LayerMagicPair::getLevel(), 1);
         EXPECT_FALSE(LayerMagicPair::isLevelFinished());
         if (screen) {
-            EXPECT_EQ(screen->refreshCount, 1);
+            EXPECT_EQ(screen->refreshCount, redraws + 1);
             screen->removeFromParent();
         }
         harness.stepSeconds(0.4);

@@ -28,6 +28,8 @@ public:
     virtual void refreshView();
     virtual bool shouldShow() const;
     engine::Node* getIconNode() const { return iconNode_; }
+    /// The timeline of the layout addIconLayout added, or null.
+    engine::Timeline* getIconTimeline() const { return iconTimeline_.get(); }
 
 protected:
     NodeEventIcon(const char* name, Window window) : name_(name), window_(window) {}
@@ -36,7 +38,6 @@ protected:
     /// Adds the icon layout of the string-table entry to iconNode, its timeline standing on frame
     /// 0, and keeps its "countdown" text; null when either is missing.
     engine::Node* addIconLayout(engine::Node* iconNode, int layoutEntry);
-    engine::Timeline* getIconTimeline() const { return iconTimeline_.get(); }
     /// The countdown text shows the seconds left while there are any.
     void showCountdown(int secondsLeft);
 

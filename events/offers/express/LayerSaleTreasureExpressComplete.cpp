@@ -36,7 +36,8 @@ std::shared_ptr<LayerSaleTreasureExpressComplete> LayerSaleTreasureExpressComple
 void LayerSaleTreasureExpressComplete::init() {
     playSound(kOpenSound);
     // Paid first: a popup whose layout is missing still delivers what was bought.
-    const std::vector<Item> load = LayerTreasureExpress::creditTrainLoad();
+    const std::vector<LayerTreasureExpress::WagonLoad> loads =
+        LayerTreasureExpress::creditTrainLoad();
     engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
     if (!panel) {
         return;
@@ -54,14 +55,14 @@ void LayerSaleTreasureExpressComplete::init() {
     if (!content) {
         return;
     }
-    float x = kIconX;
-    for (const Item& reward : load) {
+    // Each wagon keeps its own place: a wagon left out leaves its place empty.
+    for (const LayerTreasureExpress::WagonLoad& load : loads) {
+        const Item& reward = load.reward;
         if (auto icon = ItemManager::createItemIcon(reward.kind, reward.count, 5, true)) {
-            icon->setPosition({x, kIconY});
+            icon->setPosition({kIconX + kIconStep * static_cast<float>(load.wagon), kIconY});
             icon->setScale(kIconScale);
             content->addChild(icon);
         }
-        x += kIconStep;
     }
 }
 

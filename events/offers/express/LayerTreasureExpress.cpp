@@ -8,6 +8,7 @@
 #include "engine/Actions.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/offers/express/LayerSaleTreasureExpressHelp.h"
 #include "foundation/ActivityManager.h"
@@ -172,18 +173,19 @@ int LayerTreasureExpress::getRewardCount(int slot) {
     return expressSlotReward(slot, getRunCounter()).count;
 }
 
-std::vector<Item> LayerTreasureExpress::creditTrainLoad() {
-    std::vector<Item> load;
+std::vector<LayerTreasureExpress::WagonLoad> LayerTreasureExpress::creditTrainLoad() {
+    std::vector<WagonLoad> load;
     engine::KeyValueStore::instance().batch([&] {
         std::vector<int> configs = loadExpressConfigs();
         const ExpressState state = expressStateOf(configs);
-        for (int slot : state.wagons) {
-            const Item reward = expressSlotReward(slot, state.run);
+        for (int wagon = 0; wagon < kExpressWagons; ++wagon) {
+            const Item reward =
+                expressSlotReward(state.wagons[static_cast<std::size_t>(wagon)], state.run);
             if (reward.count <= 0) {
                 continue;
             }
             ItemManager::addItemCount(reward.kind, reward.count);
-            load.push_back(reward);
+            load.push_back({wagon, reward});
         }
         configs[3] = 0;
         saveExpressConfigs(configs);
@@ -196,6 +198,15 @@ std::vector<Item> LayerTreasureExpress::creditTrainLoad() {
 namespace {
 
 constexpr int kLayoutEntry = 3530;
+constexpr int kMarkerLayoutEntry = 3793;
+constexpr int kTrainLayoutEntry = 3794;
+// The marker flashes over frames 2 to 10 at each move; the train stands on frame 0 and its wheels
+// turn over frames 60 to 140 while it drives.
+constexpr int kMarkerStepStart = 2;
+constexpr int kMarkerStepEnd = 10;
+constexpr int kTrainStandFrame = 0;
+constexpr int kTrainRunStart = 60;
+constexpr int kTrainRunEnd = 140;
 constexpr const char* kTable = "display_treasure_express.csv";
 constexpr int kOpenEnd = 35;
 constexpr int kCloseStart = 73;
@@ -283,6 +294,8 @@ void LayerTreasureExpress::setUp() {
     }
     marker_ = panel->getChildByName("marker");
     train_ = panel->getChildByName("train");
+    markerTimeline_ = runLayoutTimeline(marker_, kMarkerLayoutEntry);
+    trainTimeline_ = runLayoutTimeline(train_, kTrainLayoutEntry, kTrainStandFrame);
     for (std::size_t i = 0; i < wagons_.size(); ++i) {
         wagons_[i] = train_ ? train_->getChildByName("wagon_" + std::to_string(i)) : nullptr;
     }
@@ -490,6 +503,7 @@ void LayerTreasureExpress::spin() {
 void LayerTreasureExpress::stepMarker(int n) {
     const float d = n > 7 ? kStepSeconds : static_cast<float>(8 - n) * kStepSeconds;
     position_ = expressLandingSlot(position_, 1);
+    playMarkerStep();
     engine::Node* slot = slotNode(position_);
     auto move = engine::CallFunc::create([this, n, slot] {
         playSound(n >= 1 ? "qx_mad_drive" : "qx_wel_family");
@@ -508,8 +522,15 @@ void LayerTreasureExpress::stepMarker(int n) {
                                        engine::DelayTime::create(2.0f * d), next));
 }
 
+void LayerTreasureExpress::playMarkerStep() {
+    if (markerTimeline_) {
+        markerTimeline_->gotoFrameAndPlay(kMarkerStepStart, kMarkerStepEnd, false);
+    }
+}
+
 void LayerTreasureExpress::land() {
     playSound("qx_met_efficient");
+    playMarkerStep();
     std::vector<int> configs = loadExpressConfigs();
     const ExpressState state = expressStateOf(configs);
     const int wagon = std::min(state.filled, kExpressWagons - 1);
@@ -550,8 +571,14 @@ void LayerTreasureExpress::runNewTrain() {
         fullPanel_->setVisible(false);
     }
     setButtonsEnabled({kBuyTag, kCloseTag, kNewTrainTag}, false);
+    if (trainTimeline_) {
+        trainTimeline_->gotoFrameAndPlay(kTrainRunStart, kTrainRunEnd, true);
+    }
     playSound("qx_too_user");
     auto enable = [this] {
+        if (trainTimeline_) {
+            trainTimeline_->gotoFrameAndPause(kTrainStandFrame);
+        }
         setButtonsEnabled({kBuyTag, kCloseTag, kNewTrainTag}, true);
         redraw();
     };

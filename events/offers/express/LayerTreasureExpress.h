@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Timeline;
+}
+
 // --- rules -----------------------------------------------------------------------------------
 
 inline constexpr int kExpressSlots = 12;
@@ -117,9 +121,15 @@ public:
     static int getWagonSlot(int i);
     static int getRunCounter() { return getState().run; }
     static int getRewardCount(int slot);
+    /// One wagon's credited reward.
+    struct WagonLoad {
+        int wagon;
+        Item reward;
+    };
     /// Credits the loaded wagons' rewards and empties the train in one store batch (the bought
-    /// load is paid out once, and the train never stays full after its purchase).
-    static std::vector<Item> creditTrainLoad();
+    /// load is paid out once, and the train never stays full after its purchase); a wagon whose
+    /// slot lies outside the ring is left out.
+    static std::vector<WagonLoad> creditTrainLoad();
 
     /// Builds the screen the first time it goes on stage.
     void onEnter() override;
@@ -131,6 +141,8 @@ public:
     void stepMarker(int n);
     /// The train drives off and an empty one comes in (the stored train is already empty).
     void runNewTrain();
+    engine::Timeline* getMarkerTimeline() const { return markerTimeline_.get(); }
+    engine::Timeline* getTrainTimeline() const { return trainTimeline_.get(); }
     int refreshCount = 0; ///< redraws asked for from outside the screen
     bool isSpinning() const { return spinning_; }
 
@@ -138,6 +150,7 @@ private:
     void setUp();
     void redraw();
     void land();
+    void playMarkerStep();
     void sendNewTrain();
     void showTip(int row);
     void popFullPanel();
@@ -152,6 +165,8 @@ private:
     std::array<engine::Widget*, 5> buttons_{};
     engine::Node* marker_ = nullptr;
     engine::Node* train_ = nullptr;
+    std::shared_ptr<engine::Timeline> markerTimeline_;
+    std::shared_ptr<engine::Timeline> trainTimeline_;
     engine::Node* fullPanel_ = nullptr;
     engine::Node* tip_ = nullptr;
 };

@@ -16,18 +16,19 @@ std::shared_ptr<TreasureExpressIcon> TreasureExpressIcon::create() {
 TreasureExpressIcon::TreasureExpressIcon()
     : NodeEventIcon("TreasureExpressIcon", {&LayerTreasureExpress::getLeftTime, 0, 86401}) {}
 
+namespace {
+constexpr int kIconLayoutEntry = 3795;
+} // namespace
+
 void TreasureExpressIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
-    badge_ = iconNode ? iconNode->getChildByName("badge") : nullptr;
-    countdown_ = iconNode ? textChild(iconNode->getChildByName("countdown")) : nullptr;
+    engine::Node* layout = addIconLayout(iconNode, kIconLayoutEntry);
+    badge_ = layout ? layout->getChildByName("badge") : nullptr;
     NodeEventIcon::bindNode(iconNode, holder);
 }
 
 void TreasureExpressIcon::refreshView() {
     NodeEventIcon::refreshView();
-    const int left = LayerTreasureExpress::getLeftTime();
-    if (left > 0) {
-        setTextFitted(countdown_, formatCountdown(left));
-    }
+    showCountdown(LayerTreasureExpress::getLeftTime());
     if (!badge_) {
         return;
     }

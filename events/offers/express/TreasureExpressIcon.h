@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace engine {
-class Text;
-}
-
 // Shows while the express runs, with a badge of the spins its tickets pay for; a tap opens the
 // screen.
 class TreasureExpressIcon : public NodeEventIcon {
@@ -16,11 +12,11 @@ public:
     TreasureExpressIcon();
     void bindNode(engine::Node* iconNode, engine::Node* holder);
     void refreshView() override;
+    engine::Node* getBadge() const { return badge_; }
 
 protected:
     void onTap() override;
 
 private:
     engine::Node* badge_ = nullptr;
-    engine::Text* countdown_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "events/offers/wonderdeals/WonderDealsItem.h"
 
 #include "engine/Actions.h"
-#include "engine/LayoutLoader.h"
 #include "engine/Timeline.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "foundation/JavaBridge.h"
@@ -63,11 +62,7 @@ std::shared_ptr<WonderDealsItem> WonderDealsItem::create() {
 void WonderDealsItem::bindNode(engine::Node* holder, LayerWonderDeals* screen) {
     holder_ = holder;
     screen_ = screen;
-    timeline_ = engine::loadTimeline(getEncString(kItemLayoutEntry));
-    if (timeline_ && holder_) {
-        holder_->runAction(timeline_);
-        timeline_->gotoFrameAndPause(kLockedFrame);
-    }
+    timeline_ = runLayoutTimeline(holder_, kItemLayoutEntry, kLockedFrame);
     if (screen_) {
         screen_->addChild(self(), 0, "WonderDealsItem");
     }

@@ -4,7 +4,9 @@
 #include "board/LayerLevelWin.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/offers/OfferTestState.h"
 #include "events/offers/express/LayerSaleTreasureExpressComplete.h"
 #include "events/offers/express/LayerSaleTreasureExpressHelp.h"
 #include "events/offers/express/LayerTreasureExpressTicketsWon.h"
@@ -17,8 +19,10 @@
 #include "foundation/PlatformServices.h"
 #include "foundation/PopupBase.h"
 #include "scenes/LayerCoinStore.h"
+#include "scenes/LayerGuide.h"
 #include "scenes/SceneBase.h"
 #include "scenes/SceneGame.h"
+#include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -297,22 +301,31 @@ TEST_F(TreasureExpressLevelTest, ARunPlaysThroughFromItsStartToTheNextTrain) {
     }
     EXPECT_EQ(LayerTreasureExpress::getTickets(), 58);
 
-    auto home = SceneBase::createScene();
+    settleHomeArrivals();
+    SceneHome::fromType = kEnterFromStart;
+    auto home = SceneHome::createScene();
     engine::Director::getInstance().runWithScene(home);
-    harness.stepSeconds(0.1);
-    auto iconNode = engine::Button::create();
-    iconNode->setContentSize({100.0f, 100.0f});
-    iconNode->setPosition({360.0f, 640.0f});
-    home->addChild(iconNode);
-    auto icon = TreasureExpressIcon::create();
-    icon->bindNode(iconNode.get(), home.get());
-    ASSERT_TRUE(harness.tap(iconNode.get()));
+    // The won levels' stars fly to the villa counter first, the home scene guarded meanwhile.
+    harness.stepSeconds(6.0);
+    ASSERT_TRUE(home->isTouchable());
+    auto* icon = home->getChildByName<TreasureExpressIcon>("TreasureExpressIcon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->getIconNode()->isVisible());
+    EXPECT_TRUE(icon->getBadge()->isVisible()) << "the won levels' tickets pay for spins";
+    ASSERT_TRUE(harness.tap(icon->getIconNode()));
     harness.stepSeconds(1.0);
     auto* screen =
         home->getChildByName<LayerTreasureExpress>(getEncString(LayerTreasureExpress::kNameEntry));
     ASSERT_NE(screen, nullptr);
     engine::Node* panel = screen->getRoot()->getChildByName("panel");
     auto spin = [&] {
+        // The express guides point at the spin button and the train: a tap on the pointed
+        // button takes a guide away first.
+        const auto guide = LayerGuide::instance.lock();
+        if (guide && guide->isVisibleInTree() && guide->targetButton) {
+            ASSERT_TRUE(harness.tap(guide->targetButton));
+            harness.stepSeconds(0.5);
+        }
         ASSERT_TRUE(harness.tap(panel->getChildByName("btn_spin")));
         harness.stepSeconds(0.1);
         for (int frame = 0; frame < 600 && screen->isSpinning(); ++frame) {
@@ -356,10 +369,13 @@ TEST(TreasureExpressPurchaseTest, ABoughtLoadIsDeliveredOnceInTheHomeAndLevelSce
         GameHarness h(noScene());
         installNativeCallbacks();
         runExpress();
+        settleHomeArrivals();
         // The first run is odd: product 33 buys the larger amounts.
         h.store().setString(LayerTreasureExpress::kConfigKey, "0*0*11*4*2*5*8*11*1");
-        engine::Director::getInstance().runWithScene(inLevel ? SceneGame::createScene()
-                                                             : SceneBase::createScene());
+        SceneHome::fromType = kEnterFromStart;
+        engine::Director::getInstance().runWithScene(
+            inLevel ? std::static_pointer_cast<engine::Scene>(SceneGame::createScene())
+                    : std::static_pointer_cast<engine::Scene>(SceneHome::createScene()));
         h.stepSeconds(0.1);
         const int coins = ItemCoins::getCoins();
         h.java().completePurchase(LayerTreasureExpress::kOddProduct);
@@ -376,6 +392,32 @@ TEST(TreasureExpressPurchaseTest, ABoughtLoadIsDeliveredOnceInTheHomeAndLevelSce
         EXPECT_EQ(ItemCoins::getCoins(), coins + 80000);
         EXPECT_TRUE(h.missingResources().empty());
     }
+}
+
+TEST(TreasureExpressPurchaseTest, ThePopupShowsEachCreditedWagonInItsOwnPlace) {
+    GameHarness h(noScene());
+    installNativeCallbacks();
+    runExpress();
+    // Wagon 1 holds a slot outside the ring: nothing is credited or shown in its place.
+    h.store().setString(LayerTreasureExpress::kConfigKey, "0*0*11*4*2*12*8*11*2");
+    auto scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(scene);
+    h.stepSeconds(0.1);
+    const int coins = ItemCoins::getCoins();
+    h.java().completePurchase(LayerTreasureExpress::kEvenProduct);
+    h.stepSeconds(1.0);
+    auto* popup =
+        scene->getChildByName<LayerSaleTreasureExpressComplete>("LayerSaleTreasureExpressComplete");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 30000);
+    engine::Node* content = popup->getRoot()->getChildByName("panel")->getChildByName("content");
+    std::vector<float> xs;
+    for (const auto& icon : content->getChildren()) {
+        xs.push_back(icon->getPosition().x);
+        EXPECT_FLOAT_EQ(icon->getPosition().y, 238.0f);
+        EXPECT_FLOAT_EQ(icon->getScale(), 0.6f);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{113.0f, 329.0f, 437.0f}));
 }
 
 // --- the screen ------------------------------------------------------------------------------
@@ -529,6 +571,59 @@ TEST_F(TreasureExpressScreenTest, HelpOpensAndClosesAndTheScreenClosesByItsButto
     ASSERT_TRUE(h.tap(button(screen, "btn_close")));
     h.stepSeconds(1.0);
     EXPECT_EQ(scene->getChildByName(getEncString(LayerTreasureExpress::kNameEntry)), nullptr);
+    EXPECT_TRUE(h.missingResources().empty());
+}
+
+TEST_F(TreasureExpressScreenTest, TheMarkerFlashesAtEachMoveAndTheTrainsWheelsTurnWhileItDrives) {
+    LayerTreasureExpress* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    engine::Timeline* marker = screen->getMarkerTimeline();
+    engine::Timeline* train = screen->getTrainTimeline();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(train->getCurrentFrame(), 0);
+    EXPECT_FALSE(train->isPlaying());
+    ASSERT_TRUE(h.tap(button(screen, "btn_spin")));
+    int flashes = 0;
+    bool wasPlaying = false;
+    for (int frame = 0; frame < 600 && screen->isSpinning(); ++frame) {
+        h.stepFrames(1);
+        const bool playing = marker->isPlaying() && marker->getCurrentFrame() >= 2;
+        flashes += playing && !wasPlaying ? 1 : 0;
+        wasPlaying = playing;
+        EXPECT_FALSE(marker->isLooping());
+    }
+    // 25 to 36 moves and the landing; the fast moves restart a flash still running.
+    EXPECT_GE(flashes, 8);
+    fillTrain(screen);
+    ASSERT_EQ(LayerTreasureExpress::getFilledWagons(), 4);
+    ASSERT_TRUE(h.tap(button(screen, "btn_buy")));
+    h.stepSeconds(1.0);
+    auto* popup =
+        scene->getChildByName<LayerSaleTreasureExpressComplete>("LayerSaleTreasureExpressComplete");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(h.tap(popup->getRoot()->getChildByName("panel")->getChildByName("btn_close")));
+    h.stepSeconds(1.0);
+    EXPECT_TRUE(train->isPlaying());
+    EXPECT_TRUE(train->isLooping());
+    EXPECT_GE(train->getCurrentFrame(), 60);
+    EXPECT_LE(train->getCurrentFrame(), 140);
+    h.stepSeconds(5.0);
+    EXPECT_EQ(train->getCurrentFrame(), 0);
+    EXPECT_FALSE(train->isPlaying());
+}
+
+TEST_F(TreasureExpressScreenTest, TheIconStandsOnItsFirstFrameAndCountsTheSpinsItsTicketsPay) {
+    engine::Timeline* timeline = icon->getIconTimeline();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getCurrentFrame(), 0);
+    ASSERT_NE(icon->getBadge(), nullptr);
+    LayerTreasureExpress::addTickets(15);
+    h.stepSeconds(1.0);
+    EXPECT_TRUE(icon->getBadge()->isVisible());
+    auto* count = icon->getBadge()->getChildByName<engine::Text>("Text");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "2");
     EXPECT_TRUE(h.missingResources().empty());
 }
 

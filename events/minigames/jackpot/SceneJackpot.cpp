@@ -566,7 +566,14 @@ void SceneJackpot::buildBodies() {
         if (!body) {
             continue;
         }
-        const auto& chain = kPocketChains[static_cast<std::size_t>(std::min(j, 10 - j) - 1)];
+        // The right-hand pockets are the left-hand ones mirrored, as their offsets are.
+        std::vector<engine::Vec2> chain =
+            kPocketChains[static_cast<std::size_t>(std::min(j, 10 - j) - 1)];
+        if (j > 5) {
+            for (engine::Vec2& point : chain) {
+                point.x = -point.x;
+            }
+        }
         auto shape =
             engine::PhysicsBody::createEdgeChain(chain, material(kObstacleRestitution), 2.0f,
                                                  kPocketOffsets[static_cast<std::size_t>(j - 1)]);

@@ -9,6 +9,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
 #include "events/offers/sale/LayerSaleOffers.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
@@ -264,6 +265,12 @@ void Autoplay::reportPopups() {
 }
 
 void Autoplay::act() {
+    // The jackpot's scene is no popup: the road leaves it by its close button.
+    if (SceneJackpot* jackpot =
+            SceneJackpot::inScene(engine::Director::getInstance().getRunningScene())) {
+        tapNode(jackpot->getCloseButton());
+        return;
+    }
     if (tapGuideTarget() || pressTopmostPopup() || tapFreePair()) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kUpdateKey = "jackpot_win_update";
 // The tickets the bar starts from: one below the stored count (the won level's is on its way).
 int startCount() {
     const int stored = getStoredInt("jackpot_ticket", 0);
-    return stored < kJackpotTicketCap ? stored - 1 : kJackpotTicketCap - 1;
+    return std::max(stored < kJackpotTicketCap ? stored - 1 : kJackpotTicketCap - 1, 0);
 }
 
 } // namespace
@@ -85,7 +86,9 @@ void LayerJackpotWin::applyLanguage() {
     if (badge_) {
         badge_->setVisible(SceneJackpot::getFreeDrops() >= 1);
     }
-    const int c = startCount();
+    // Kept for the whole fill: the closing step may clear the tickets before the fill ends.
+    startCount_ = startCount();
+    const int c = startCount_;
     if (ticketText_) {
         ticketText_->setString(std::to_string(c) + "/5");
     }
@@ -115,7 +118,7 @@ void LayerJackpotWin::show(float p) {
     if (badge_) {
         badge_->setVisible(drops >= 1);
     }
-    const int c = startCount();
+    const int c = startCount_;
     if (ticketText_) {
         ticketText_->setString(std::to_string(c + static_cast<int>(p)) + "/5");
     }

@@ -49,4 +49,5 @@ private:
     engine::Node* badge_ = nullptr;
     engine::Text* badgeText_ = nullptr;
     float progress_ = 0.0f;
+    int startCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
 #include "foundation/WidgetBinding.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr int kCountdownEntry = 3335;
 constexpr int kBadgeEntry = 3336;
 constexpr int kBadgeTextEntry = 3337;
 constexpr float kFadeSeconds = 0.6f;
-constexpr std::uint8_t kPressedGrey = 180;
 
 } // namespace
 
@@ -49,13 +49,7 @@ void LayerJackpotIcon::bindNode(engine::Node* node, engine::Node* holder) {
     NodeEventIcon::bindNode(node, holder);
     // Replaces the plain tap binding with the pressed look: scale 0.9 and grey while held.
     bindWidgetTouch(node, shared_from_this(), [this](engine::Widget* w, engine::TouchEventType t) {
-        if (t == engine::TouchEventType::Moved) {
-            return;
-        }
-        const bool pressed = t == engine::TouchEventType::Began;
-        w->setScale(pressed ? 0.9f : 1.0f);
-        w->setColor(pressed ? engine::Color3B{kPressedGrey, kPressedGrey, kPressedGrey}
-                            : engine::Color3B{255, 255, 255});
+        applyButtonPressLook(w, t);
         if (t == engine::TouchEventType::Ended) {
             onTap();
         }

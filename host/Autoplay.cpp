@@ -10,6 +10,7 @@
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
@@ -281,6 +282,12 @@ void Autoplay::reportPopups() {
 }
 
 void Autoplay::act() {
+    // The jackpot's scene is no popup: the road leaves it by its close button.
+    if (SceneJackpot* jackpot =
+            SceneJackpot::inScene(engine::Director::getInstance().getRunningScene())) {
+        tapNode(jackpot->getCloseButton());
+        return;
+    }
     if (tapGuideTarget() || pressTopmostPopup() || tapFreePair()) {
         return;
     }

@@ -278,18 +278,18 @@ bool SceneBase::isDeliveringScene() const {
     return engine::Director::getInstance().getRunningScene() == this;
 }
 
-bool SceneBase::deliverCoinPack(bool refreshOpenStore) {
+bool SceneBase::deliverCoinPack(engine::Node* scene, bool refreshOpenStore) {
     for (int id = 1; id <= LayerCoinStore::kPackCount; ++id) {
         const int coins = LayerCoinStore::coinsCount[id - 1];
         const bool delivered = deliver(id, [&] {
             ItemCoins::addCoins(coins);
             if (auto* store =
-                    dynamic_cast<LayerCoinStore*>(childAt(this, LayerCoinStore::kNodeNameEntry));
+                    dynamic_cast<LayerCoinStore*>(childAt(scene, LayerCoinStore::kNodeNameEntry));
                 store && refreshOpenStore) {
                 store->refreshCoins();
             }
             auto popup = LayerMessagePopup::create();
-            addChild(popup, LayerMessagePopup::kCoinPackZ);
+            scene->addChild(popup, LayerMessagePopup::kCoinPackZ);
             const MessagePopupTexts& texts = LayerMessagePopup::kCoinPackTexts;
             popup->init(LayerMessagePopup::kCoinPackLayout, texts.titleId, texts.messageId,
                         texts.buttonId, texts.lineCount);
@@ -312,7 +312,7 @@ void SceneBase::deliverPendingPurchases() {
         return;
     }
     engine::Node* scene = this;
-    deliverCoinPack(true);
+    deliverCoinPack(this, true);
 
     for (const MiniGamePack& pack : kMiniGamePacks) {
         const bool delivered = deliver(pack.product, [&] {

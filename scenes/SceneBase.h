@@ -28,7 +28,10 @@ protected:
     /// False for a scene fading out: a popup opened there would go with it, so the incoming scene
     /// delivers instead.
     bool isDeliveringScene() const;
-    /// Delivers the first bought coin pack (1..6), if any, with its message popup on this scene;
-    /// refreshOpenStore redraws an open coin store's total first. True when one was delivered.
-    bool deliverCoinPack(bool refreshOpenStore);
+
+public:
+    /// Delivers the first bought coin pack (1..6), if any, with its message popup on scene (also
+    /// the jackpot's scene, which has no scene base); refreshOpenStore redraws an open coin
+    /// store's total first. True when one was delivered.
+    static bool deliverCoinPack(engine::Node* scene, bool refreshOpenStore);
 };

@@ -116,7 +116,7 @@ void SceneGame::deliverPendingPurchases() {
     if (!isDeliveringScene()) {
         return;
     }
-    deliverCoinPack(false);
+    deliverCoinPack(this, false);
 }
 
 LayerMahjongBoard* SceneGame::getBoard() const {

@@ -417,7 +417,7 @@ TEST(SceneHomeArrivalTest, JackpotStepFadesToTheJackpotSceneWhoseCloseComesBackH
     h.stepSeconds(0.55);
     EXPECT_EQ(getStoredInt("last_jack_showtime", 0), nowSeconds());
     h.stepSeconds(0.7);
-    auto* jackpot = dynamic_cast<SceneJackpot*>(h.runningScene());
+    auto* jackpot = SceneJackpot::inScene(h.runningScene());
     ASSERT_NE(jackpot, nullptr);
     // Back home from another scene: the queue then shows one popup at most.
     saveConfigs("magical_sale_config", {0, 3, 0, 0});

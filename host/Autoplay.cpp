@@ -15,6 +15,7 @@
 #include "events/offers/wheel/LayerTreasureWheel.h"
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
+#include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -147,6 +148,9 @@ int mainButtonTag(const PopupBase& popup) {
     // The road does not roll the journey's dice: it closes the board.
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
         return LayerAsiaJourney::kCloseTag;
+    }
+    if (dynamic_cast<const LayerShellEvent*>(&popup)) {
+        return LayerShellEvent::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

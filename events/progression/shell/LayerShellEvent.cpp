@@ -425,10 +425,13 @@ void LayerShellEvent::saveRewardBank() {
     engine::KeyValueStore::instance().setString(kBankKey, shellBankText(rewardBank_));
 }
 
+bool LayerShellEvent::isGhostWaiting() const {
+    return tower_ && tower_->isVisible() && continuePanel_ && continuePanel_->isVisible();
+}
+
 void LayerShellEvent::onMainTimelineEvent(const std::string& event) {
     // The opening shows the main button unless a pick or the ghost's panel holds it back.
-    if (event == kShowMainButtonEvent && !picking_ && continuePanel_ &&
-        !continuePanel_->isVisible() && getFloor() >= kNoRun) {
+    if (event == kShowMainButtonEvent && !picking_ && !isGhostWaiting() && getFloor() >= kNoRun) {
         showNode(mainButton_, true);
     }
 }
@@ -963,7 +966,7 @@ void LayerShellEvent::onCloseTouch() {
     playSound(kClickSound);
     if (getFloor() == kNoRun) {
         closeScreen();
-    } else if (continuePanel_ && continuePanel_->isVisible()) {
+    } else if (isGhostWaiting()) {
         showLoseAllDialog();
     } else {
         showQuitDialog();

@@ -83,6 +83,8 @@ public:
     const ShellRewards& getRewards() const { return rewards_; }
     int getGhostShell() const { return ghostShell_; }
     bool isPicking() const { return picking_; }
+    /// The ghost's continue panel is up.
+    bool isGhostWaiting() const;
     engine::Node* getShellButton(int shell) const;
     engine::Widget* getMainButton() const { return mainButton_; }
     engine::Widget* getCloseButton() const { return closeButton_; }

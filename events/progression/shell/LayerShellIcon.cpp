@@ -29,6 +29,13 @@ void LayerShellIcon::bindNode(engine::Node* iconNode, engine::Node* holder) {
         if (std::shared_ptr<engine::Node> layout = engine::loadLayout(path)) {
             iconNode->addChild(layout);
             engine::Node* button = layout->getChildByName("btn");
+            bindWidgetTouch(button, shared_from_this(),
+                            [this](engine::Widget* pressed, engine::TouchEventType type) {
+                                applyButtonPressLook(pressed, type);
+                                if (type == engine::TouchEventType::Ended) {
+                                    onTap();
+                                }
+                            });
             countdown_ = button ? textChild(button->getChildByName("countdown")) : nullptr;
             badge_ = button ? button->getChildByName("badge") : nullptr;
             timeline_ = engine::loadTimeline(path);

@@ -49,6 +49,12 @@ int screensOn(engine::Node* scene) {
     return n;
 }
 
+engine::Node* dialogButton(LayerShellEvent* screen, const char* dialog, const char* button) {
+    engine::Node* d = screen->getChildByName(dialog);
+    engine::Node* panel = d ? d->getChildByName("panel") : nullptr;
+    return panel ? panel->getChildByName(button) : nullptr;
+}
+
 void setCoins(int coins) {
     ItemCoins::addCoins(coins - ItemCoins::getCoins());
 }
@@ -68,11 +74,6 @@ protected:
         harness.runningScene()->addChild(screen);
         harness.stepSeconds(kOpenSeconds);
         return screen.get();
-    }
-    engine::Node* dialogButton(LayerShellEvent* screen, const char* dialog, const char* button) {
-        engine::Node* d = screen->getChildByName(dialog);
-        engine::Node* panel = d ? d->getChildByName("panel") : nullptr;
-        return panel ? panel->getChildByName(button) : nullptr;
     }
 
     GameHarness harness;
@@ -193,7 +194,7 @@ TEST_F(ShellFloorsScreenTest, TheGhostStopsTheClimbUntilAContinueAndARebuiltScre
     EXPECT_EQ(ItemCoins::getCoins(), 50000);
 }
 
-TEST_F(ShellFloorsScreenTest, AFreeContinueThenAPaidOneKeepTheFloor) {
+TEST_F(ShellFloorsScreenTest, AFreeContinueKeepsTheFloorAndTheCoins) {
     setCoins(20000);
     storeRun(5, -1, "");
     LayerShellEvent* screen = open();
@@ -343,6 +344,8 @@ protected:
 TEST_F(ShellTicketBarTest, AWonLevelBringsOneTicketAndTheBarFillsToIt) {
     harness.store().setInt("piggy_guide", 1);
     storeEndTime("shell_endTime", nowSeconds() + 100000);
+    // A second running event: the shell floors' bar still stands first.
+    storeEndTime("magicpair_run_endtime", nowSeconds() + 100000);
     const struct {
         int tickets;
         bool shown;
@@ -357,12 +360,16 @@ TEST_F(ShellTicketBarTest, AWonLevelBringsOneTicketAndTheBarFillsToIt) {
         setStoredInt("shell_ticket", c.tickets);
         LayerLevelWin* win = winLevel();
         ASSERT_NE(win, nullptr);
+        ASSERT_NE(win, nullptr);
         auto* bar = dynamic_cast<NodeShellTickets*>(win->getChildByName("NodeShellTickets"));
         EXPECT_EQ(bar != nullptr, c.shown);
         EXPECT_EQ(harness.storedInt("shell_ticket"), c.shown ? c.tickets + 1 : c.tickets);
         if (bar) {
             EXPECT_EQ(bar->getCountText()->getString(), c.before);
             EXPECT_EQ(bar->getPosition().y, LayerLevelWin::eventPanelPosition(0).y);
+            engine::Node* magicPair = win->getChildByName("LayerMagicPairLevelWin");
+            ASSERT_NE(magicPair, nullptr);
+            EXPECT_EQ(magicPair->getPosition().y, LayerLevelWin::eventPanelPosition(1).y);
             harness.stepSeconds(2.1);
             EXPECT_EQ(bar->getCountText()->getString(), c.after);
             EXPECT_EQ(bar->getFullMark()->isVisible(), c.full);
@@ -374,3 +381,113 @@ TEST_F(ShellTicketBarTest, AWonLevelBringsOneTicketAndTheBarFillsToIt) {
 }
 
 } // namespace
+
+// --- played through ----------------------------------------------------------------------------
+
+namespace {
+
+// The scheduler's pass at level 31 on a day whose clock second starts its rotation with the event.
+void startByScheduler(GameHarness& harness, int day) {
+    harness.setDateTime(2026, 3, day, 12, 0, 4);
+    LevelDataManager::setLevel(31);
+    ActivityManager::init();
+}
+
+} // namespace
+
+class ShellFloorsRunTest : public ShellTicketBarTest {
+protected:
+    LayerShellEvent* openTower() {
+        auto screen = std::make_shared<LayerShellEvent>();
+        harness.runningScene()->addChild(screen);
+        harness.stepSeconds(kOpenSeconds);
+        return screen.get();
+    }
+    // Picks (or continues after the ghost) until the top; gives the continues' prices.
+    std::vector<int> climbToTheTop(LayerShellEvent* screen) {
+        std::vector<int> prices;
+        for (int step = 0; step < 300 && harness.storedInt("shell_floor") < kShellTopFloor;
+             ++step) {
+            if (screen->isGhostWaiting()) {
+                const int coins = ItemCoins::getCoins();
+                EXPECT_TRUE(harness.tap(screen->getContinueButton()));
+                prices.push_back(coins - ItemCoins::getCoins());
+                harness.stepSeconds(1.0);
+                continue;
+            }
+            EXPECT_TRUE(harness.tap(screen->getShellButton(step % kShellCount)));
+            harness.stepSeconds(kPickSeconds);
+        }
+        return prices;
+    }
+};
+
+TEST_F(ShellFloorsRunTest, ARunClimbsPastTheGhostToTheTopAndWonLevelsBringAFreeRun) {
+    harness.store().setInt("piggy_guide", 1);
+    startByScheduler(harness, 10);
+    ASSERT_EQ(LayerShellEvent::getLeftTime(), LayerShellEvent::kRunLength);
+    setCoins(300000);
+
+    // The first run costs the ten missing tickets.
+    LayerShellEvent* screen = openTower();
+    ASSERT_TRUE(harness.tap(screen->getMainButton()));
+    EXPECT_EQ(ItemCoins::getCoins(), 280000);
+    harness.stepSeconds(1.0);
+    const std::vector<int> prices = climbToTheTop(screen);
+    ASSERT_EQ(harness.storedInt("shell_floor"), kShellTopFloor);
+    ASSERT_FALSE(prices.empty()) << "the ghost comes by floor 5 at the latest";
+    EXPECT_EQ(prices.front(), 0) << "the first continue is free";
+    if (prices.size() > 1) {
+        EXPECT_EQ(prices[1], 15000);
+    }
+
+    // The claim pays the bank and the top's 100000 coins.
+    harness.stepSeconds(1.0);
+    ShellBank bank = screen->getRewardBank();
+    const int coinsDue = shellClaimCoins(bank, kShellTopFloor);
+    EXPECT_GE(coinsDue, 101500);
+    const int coins = ItemCoins::getCoins();
+    const int hints = ItemManager::getItemCount(GameItem::Hint);
+    ASSERT_TRUE(harness.tap(screen->getMainButton()));
+    ASSERT_TRUE(
+        harness.tap(dialogButton(screen, LayerShellEvent::kRewardsDialogName, "btn_claim")));
+    harness.stepSeconds(3.0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + coinsDue);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint), hints + bank[2]);
+    EXPECT_EQ(harness.storedInt("shell_floor", -5), -1);
+    ASSERT_TRUE(harness.tap(screen->getCloseButton()));
+    harness.stepSeconds(kDialogSeconds);
+    EXPECT_EQ(screensOn(harness.runningScene()), 0);
+
+    // Ten won levels bring the ten tickets of a free run; the eleventh brings none.
+    for (int win = 1; win <= 11; ++win) {
+        SCOPED_TRACE(win);
+        LayerLevelWin* popup = winLevel();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getChildByName("NodeShellTickets") != nullptr, win <= 10);
+        EXPECT_EQ(LayerShellEvent::getTickets(), std::min(win, 10));
+        popup->getParent()->removeFromParent();
+    }
+    screen = openTower();
+    EXPECT_FALSE(screen->getMainButton()->getChildByName("price_panel")->isVisible());
+    const int before = ItemCoins::getCoins();
+    ASSERT_TRUE(harness.tap(screen->getMainButton()));
+    EXPECT_EQ(ItemCoins::getCoins(), before);
+    harness.stepSeconds(1.0);
+    ASSERT_TRUE(harness.tap(screen->getShellButton(0)));
+    harness.stepSeconds(kPickSeconds);
+    ASSERT_EQ(harness.storedInt("shell_floor"), 1);
+    const std::string unfinished = harness.storedString("shell_rewards");
+
+    // Left unfinished; the next start of the event ends the run and keeps its bank.
+    harness.reopenStore();
+    startByScheduler(harness, 25);
+    EXPECT_EQ(LayerShellEvent::getLeftTime(), LayerShellEvent::kRunLength);
+    EXPECT_EQ(harness.storedInt("shell_floor", -5), -1);
+    EXPECT_EQ(harness.storedInt("shell_ticket", -5), 0);
+    EXPECT_EQ(harness.storedString("shell_rewards"), unfinished);
+    EXPECT_EQ(shellBankedKinds(shellParseBank(unfinished)), 1);
+    for (const std::string& missing : harness.missingResources()) {
+        ADD_FAILURE() << "missing " << missing;
+    }
+}

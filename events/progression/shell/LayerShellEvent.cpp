@@ -1044,19 +1044,22 @@ engine::Node* LayerShellEvent::openDialog(int entry, const char* name, int title
     return panel;
 }
 
+void LayerShellEvent::bindConfirmButtons(engine::Node* panel, int confirmTag) {
+    engine::Node* confirm = panel->getChildByName("btn_first");
+    bindCaption(confirm, confirmTag, kConfirmRow);
+    bindButton(confirm);
+    engine::Node* keep = panel->getChildByName("btn_second");
+    bindCaption(keep, kDialogCloseTag, kKeepPlayingRow);
+    bindButton(keep);
+}
+
 void LayerShellEvent::showQuitDialog() {
     engine::Node* panel =
         openDialog(kQuitDialogEntry, kQuitDialogName, kQuitTitleRow, kQuitBodyRow);
     if (!panel) {
         return;
     }
-    for (const auto& [name, tag, row] :
-         {std::tuple{"btn_first", kQuitFirstTag, kConfirmRow},
-          std::tuple{"btn_second", kDialogCloseTag, kKeepPlayingRow}}) {
-        engine::Node* button = panel->getChildByName(name);
-        bindCaption(button, tag, row);
-        bindButton(button);
-    }
+    bindConfirmButtons(panel, kQuitFirstTag);
 }
 
 void LayerShellEvent::showLoseAllDialog() {
@@ -1065,13 +1068,7 @@ void LayerShellEvent::showLoseAllDialog() {
     if (!panel) {
         return;
     }
-    for (const auto& [name, tag, row] :
-         {std::tuple{"btn_first", kLoseAllTag, kConfirmRow},
-          std::tuple{"btn_second", kDialogCloseTag, kKeepPlayingRow}}) {
-        engine::Node* button = panel->getChildByName(name);
-        bindCaption(button, tag, row);
-        bindButton(button);
-    }
+    bindConfirmButtons(panel, kLoseAllTag);
     listBank(panel, {1.0f, 0.9f, 75, 75, {0.0f, 250.0f}});
 }
 

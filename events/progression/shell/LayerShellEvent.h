@@ -135,6 +135,8 @@ private:
         engine::Vec2 offset;
     };
     void listBank(engine::Node* panel, const BankListing& listing);
+    // The quit and lose-all dialogs' two buttons: confirm (with its tag) and keep playing.
+    void bindConfirmButtons(engine::Node* panel, int confirmTag);
     void removeDialog(const char* name);
     void playDialogClose(const char* name);
     void onMainTimelineEvent(const std::string& event);

@@ -411,8 +411,13 @@ void LayerLevelWin::registerEventPanel(const EventPanel& panel) {
     if (panel.create == nullptr) {
         return;
     }
-    const auto at = std::find_if(panels.begin(), panels.end(),
-                                 [&](const EventPanel& p) { return p.type > panel.type; });
+    // The shell floors' ticket bar stands first; the others follow in event-type order.
+    const auto rank = [](EActivitiesType type) {
+        return type == kActivityShellFloors ? -1 : static_cast<int>(type);
+    };
+    const auto at = std::find_if(panels.begin(), panels.end(), [&](const EventPanel& p) {
+        return rank(p.type) > rank(panel.type);
+    });
     panels.insert(at, panel);
 }
 

@@ -20,6 +20,7 @@
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
@@ -165,6 +166,9 @@ int mainButtonTag(const PopupBase& popup) {
     // Nor does it throw the dream dash's dice.
     if (dynamic_cast<const LayerDreamDash*>(&popup)) {
         return LayerDreamDash::kCloseTag;
+    }
+    if (dynamic_cast<const LayerShellEvent*>(&popup)) {
+        return LayerShellEvent::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

@@ -1,6 +1,8 @@
 #include "events/progression/shell/ShellFloorsFeature.h"
 
+#include "board/LayerLevelWin.h"
 #include "events/progression/shell/LayerShellEvent.h"
+#include "events/progression/shell/NodeShellTickets.h"
 #include "foundation/ActivityManager.h"
 
 void registerShellFloorsFeature() {
@@ -8,4 +10,6 @@ void registerShellFloorsFeature() {
                                    {.endTime = &LayerShellEvent::endTime,
                                     .getLeftTime = &LayerShellEvent::getLeftTime,
                                     .reset = &LayerShellEvent::resetData});
+    LayerLevelWin::registerEventPanel(
+        {kActivityShellFloors, &NodeShellTickets::createForColumn, "NodeShellTickets"});
 }

@@ -205,14 +205,14 @@ void LayerShellEvent::giveUpBank(ShellBank& bank) {
 
 namespace {
 
-constexpr int kScreenEntry = 3790;
-constexpr int kShellLayoutEntry = 3791;
-constexpr int kRewardIconEntry = 3792;
-constexpr int kQuitDialogEntry = 3793;
-constexpr int kLoseAllDialogEntry = 3794;
-constexpr int kRewardsDialogEntry = 3795;
-constexpr int kClimbEffectEntry = 3796;
-constexpr int kBankEffectEntry = 3797;
+constexpr int kScreenEntry = 3343;
+constexpr int kShellLayoutEntry = 3344;
+constexpr int kRewardIconEntry = 3345;
+constexpr int kQuitDialogEntry = 3346;
+constexpr int kLoseAllDialogEntry = 3347;
+constexpr int kRewardsDialogEntry = 3348;
+constexpr int kClimbEffectEntry = 3349;
+constexpr int kBankEffectEntry = 3350;
 
 constexpr int kFloors = 30;
 constexpr int kOpenStart = 0;

@@ -12,7 +12,7 @@
 #include <string>
 
 namespace {
-constexpr int kIconLayoutEntry = 3798;
+constexpr int kIconLayoutEntry = 3351;
 } // namespace
 
 std::shared_ptr<LayerShellIcon> LayerShellIcon::create() {

@@ -233,7 +233,13 @@ void LayerWonderDeals::setUp() {
     badge_->refreshView(getLeftTime());
     schedule([this](float) { badge_->refreshView(getLeftTime()); }, kTickSeconds,
              "wonder_deals_tick");
-    bindButton(tagged(panel->getChildByName("btn_close"), kCloseTag));
+    if (engine::Node* close = tagged(panel->getChildByName("btn_close"), kCloseTag)) {
+        // Clear of the taller screen's top edge.
+        if (isTallScreen()) {
+            close->setPositionY(close->getPosition().y + kTallScreenOffset);
+        }
+        bindButton(close);
+    }
     redraw();
 }
 

@@ -15,6 +15,7 @@
 #include "merge/NodeMergeCell.h"
 #include "merge/SceneMerge.h"
 
+#include "MergeScreenTest.h"
 #include "engine/Widgets.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/ItemCoins.h"
@@ -46,15 +47,8 @@ MergeOrderData order(int kind, int amount, int type1, int level1, int type2, int
     return o;
 }
 
-class MergeOrderTest : public ::testing::Test {
+class MergeOrderTest : public MergeScreenTest {
 protected:
-    GameHarness harness;
-    std::shared_ptr<SceneMerge> root;
-
-    void SetUp() override {
-        LevelDataManager::setLevel(30);
-        storeEndTime("merge_endtime", nowSeconds() + 100000);
-    }
     // The collection has found what opens the given number of slots.
     static void openSlots(int slots) {
         const MergeItem items[] = {{1, 7}, {7, 9}, {8, 13}, {7, 14}};
@@ -67,12 +61,6 @@ protected:
     void storeOrders(const std::vector<MergeOrderData>& orders) {
         harness.store().setString("merge_order_datas", formatMergeOrders(orders));
         harness.store().setInt("merge_order_end", nowSeconds() + 3600);
-    }
-    void openMerge(const MergeBoardItems& items) {
-        harness.store().setString("merge_plate", formatMergeBoard(items));
-        root = SceneMerge::create();
-        harness.runningScene()->addChild(root, 0, SceneMerge::kNodeName);
-        harness.stepSeconds(1.0);
     }
     ItemOrderIcon* icon() const {
         return dynamic_cast<ItemOrderIcon*>(harness.findDeep(ItemOrderIcon::kNodeName));

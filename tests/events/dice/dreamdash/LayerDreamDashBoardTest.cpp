@@ -319,17 +319,21 @@ TEST(DreamDashMilestoneTest, TheLastDieSpentWithoutAMilestoneOpensTheShop) {
     LayerDreamDash* board = openBoard(h);
     seedFaces(4);
     ASSERT_TRUE(h.tap(board->getRollButton()));
+    // The roll button hops away and the out-of-dice panel rises in its place.
+    h.stepSeconds(0.6);
     EXPECT_FALSE(board->getRollButton()->isVisible());
     EXPECT_TRUE(board->getOutOfDicePanel()->isVisible());
     // Four steps of 0.2 s after 1.5 s; the last coin lands a second later.
-    h.stepSeconds(1.5 + 0.8 + 1.0 + 0.1);
+    h.stepSeconds(1.5 + 0.8 + 1.0 + 0.1 - 0.6);
     EXPECT_TRUE(childrenOf<LayerDreamDashShop>(board).empty());
     h.stepSeconds(0.5);
     EXPECT_EQ(childrenOf<LayerDreamDashShop>(board).size(), 1u);
     // Dice bought bring the roll button back.
     LayerDreamDash::addDice(6);
     EXPECT_TRUE(board->getRollButton()->isVisible());
+    h.stepSeconds(0.6);
     EXPECT_FALSE(board->getOutOfDicePanel()->isVisible());
+    EXPECT_FLOAT_EQ(board->getRollButton()->getPositionY(), -605.0f);
 }
 
 // --- timed gift ------------------------------------------------------------------------------

@@ -1110,8 +1110,15 @@ void LayerDreamDash::onButtonTouch(engine::Widget* button, engine::TouchEventTyp
         openShop();
         break;
     case kRollTag:
-        playSound("qx_dro_today");
         setStoredInt("showDiceGuideTimes", getStoredInt("showDiceGuideTimes", 0) + 1);
+        setShown(firstRollHint_, false);
+        setShown(finger_.get(), false);
+        setShown(rollPrompt_, true);
+        if (!getStoredBool("showDreamDashGuide", false)) {
+            playFrames(100, 160);
+            setStoredBool("showDreamDashGuide", true);
+        }
+        playSound("qx_dro_today");
         rollDice();
         break;
     case kPlayTag:

@@ -48,6 +48,7 @@ public:
 
     engine::Node* getStageButton(int stage) const;
     engine::Timeline* getStageTimeline(int stage) const;
+    engine::Node* getBoardRoot() const { return board_; }
     engine::Node* getGuide() const { return guide_; }
     engine::Node* getFinger() const;
     engine::Node* getCongratulation() const { return congratulation_.lock().get(); }

@@ -299,6 +299,10 @@ engine::SkeletonNode* LayerDreamDash::getDie(int i) const {
     return i >= 0 && i < 2 ? dice_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
+engine::Node* LayerDreamDash::getFinger() const {
+    return finger_.get();
+}
+
 engine::Vec2 LayerDreamDash::cellPoint(int index) const {
     return m_arrowPos[static_cast<std::size_t>(std::clamp(index, 0, kDreamDashCells - 1))] -
            kBoardCentre;
@@ -1674,7 +1678,7 @@ void LayerDreamDash::claimStageReward(engine::Widget* button) {
         this, [this] { refreshCoinPrize(); }, 0.8f);
     runAfterDelay(
         this,
-        [this, weak] {
+        [weak] {
             if (auto p = weak.lock()) {
                 playSound(kPopupSound);
                 runOwnTimeline(p.get(), kStageRewardEntry, 343, 365);
@@ -1948,7 +1952,7 @@ void LayerDreamDash::collectStageCoins(engine::Widget* button) {
     std::weak_ptr<engine::Node> weak = popup;
     runAfterDelay(
         this,
-        [this, weak] {
+        [weak] {
             playSound(kPopupSound);
             if (auto p = weak.lock()) {
                 runOwnTimeline(p.get(), kCongratulationEntry, 262, 284);
@@ -1960,8 +1964,4 @@ void LayerDreamDash::collectStageCoins(engine::Widget* button) {
     closePopup(kCloseStart, kCloseStart, false, 2.5f + 0.367f);
     runAfterDelay(
         this, [] { setStoredInt("show_reward_times", 0); }, 2.5f + 0.3f);
-}
-
-engine::Node* LayerDreamDash::getFinger() const {
-    return finger_.get();
 }

@@ -167,6 +167,24 @@ TEST(DreamDashStageTest, TheBoardLaysOutTheFirstStageOnceAndABrokenLayoutAgain) 
     }
 }
 
+TEST(DreamDashStageTest, StoredPlacesOutOfRangeReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        int value;
+    };
+    const Case cases[] = {{"m_arrowIndex", 45}, {"m_arrowIndex", -3}, {"dice_level_1", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        GameHarness h;
+        setStoredInt(c.key, c.value);
+        LayerDreamDash* board = openBoard(h);
+        EXPECT_EQ(board->cellIndex, 0);
+        EXPECT_EQ(board->stageIndex, 0);
+        EXPECT_FLOAT_EQ(board->getPiece()->getPositionX(), 241.42f - 360.0f);
+        EXPECT_FALSE(h.diagnostics().empty());
+    }
+}
+
 // --- the loop ------------------------------------------------------------------------------------
 
 TEST(DreamDashLoopTest, StepsWrapAfterCell29AndCell0HoldsNoTool) {

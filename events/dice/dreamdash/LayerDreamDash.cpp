@@ -1183,9 +1183,8 @@ void loopAfterOpening(engine::Node* popup, const std::shared_ptr<engine::Timelin
 
 std::shared_ptr<engine::Timeline> runOwnTimeline(engine::Node* node, int entry, int start,
                                                  int end) {
-    std::shared_ptr<engine::Timeline> timeline = engine::loadTimeline(getEncString(entry));
-    if (node && timeline) {
-        node->runAction(timeline);
+    std::shared_ptr<engine::Timeline> timeline = runLayoutTimeline(node, entry, start);
+    if (timeline) {
         timeline->gotoFrameAndPlay(start, end, false);
     }
     return timeline;
@@ -1839,14 +1838,9 @@ void LayerDreamDash::onCountUpStep(float dt) {
         playSound("qx_mul_tomb");
     }
     if (countUpRunning_ && countLabel_) {
-        const int v = std::atoi(countLabel_->getString().c_str());
-        const int d = stageTotal - v;
-        int shown = stageTotal;
-        if (std::abs(d) >= 7) {
-            shown = v + d / 6;
-        } else if (std::abs(d) >= 3) {
-            shown = v + d / 2;
-        } else {
+        const int shown =
+            dreamDashCountUpStep(std::atoi(countLabel_->getString().c_str()), stageTotal);
+        if (shown == stageTotal) {
             countUpRunning_ = false;
             countUpSound_ = false;
         }

@@ -60,9 +60,8 @@ int currentStage() {
 }
 
 std::shared_ptr<engine::Timeline> playOn(engine::Node* node, int entry, int start, int end) {
-    std::shared_ptr<engine::Timeline> timeline = engine::loadTimeline(getEncString(entry));
-    if (node && timeline) {
-        node->runAction(timeline);
+    std::shared_ptr<engine::Timeline> timeline = runLayoutTimeline(node, entry, start);
+    if (timeline) {
         timeline->gotoFrameAndPlay(start, end, false);
     }
     return timeline;
@@ -373,14 +372,9 @@ void LayerDreamDashLevel::onCountUpStep(float dt) {
         playSound("qx_mul_tomb");
     }
     if (counting_ && counter_) {
-        const int v = std::atoi(counter_->getString().c_str());
-        const int d = kRoundBonus - v;
-        int shown = kRoundBonus;
-        if (std::abs(d) >= 7) {
-            shown = v + d / 6;
-        } else if (std::abs(d) >= 3) {
-            shown = v + d / 2;
-        } else {
+        const int shown =
+            dreamDashCountUpStep(std::atoi(counter_->getString().c_str()), kRoundBonus);
+        if (shown == kRoundBonus) {
             counting_ = false;
             countSound_ = false;
         }

@@ -684,6 +684,7 @@ TEST(DreamDashStageCompleteTest, TheThirdMilestoneStoresTheAdvanceAndTheCoins) {
         SCOPED_TRACE(c.stage);
         GameHarness h;
         LayerDreamDash* board = boardBeforeTheThirdMilestone(h, c.stage, 3000);
+        const std::weak_ptr<engine::Node> alive = board->self();
         const int coins = ItemCoins::getCoins();
         seedFaces(3);
         throwOnce(h, board, 3.5);
@@ -713,7 +714,7 @@ TEST(DreamDashStageCompleteTest, TheThirdMilestoneStoresTheAdvanceAndTheCoins) {
         ASSERT_TRUE(h.tap(collect));
         h.stepSeconds(4.0);
         EXPECT_EQ(ItemCoins::getCoins(), coins + total);
-        EXPECT_EQ(board->getParent(), nullptr);
+        EXPECT_TRUE(alive.expired());
         FlyCredit::payAllPending();
         EXPECT_EQ(ItemCoins::getCoins(), coins + total);
     }

@@ -118,6 +118,7 @@ TEST(LayerDreamDashLevelTest, AfterAStageItsCompletionPlaysAndTheNextUnlocks) {
 TEST(LayerDreamDashLevelTest, TheFirstShowingGuidesToTheFirstStageOnce) {
     GameHarness h;
     LayerDreamDashLevel* map = openMap(h);
+    std::weak_ptr<engine::Node> alive = map->self();
     EXPECT_TRUE(getStoredBool("showDreamDashLevelGuide", false));
     EXPECT_EQ(h.storedInt("dream_showtime"), nowSeconds());
     EXPECT_TRUE(map->getGuide()->isVisible());
@@ -130,7 +131,7 @@ TEST(LayerDreamDashLevelTest, TheFirstShowingGuidesToTheFirstStageOnce) {
     EXPECT_EQ(SceneHome::layerToShow, kLayerDreamDash);
     EXPECT_FALSE(map->getGuide()->isVisible());
     h.stepSeconds(0.5);
-    EXPECT_EQ(map->getParent(), nullptr);
+    EXPECT_TRUE(alive.expired());
 
     map = openMap(h);
     EXPECT_FALSE(map->getGuide()->isVisible());
@@ -256,6 +257,7 @@ TEST(DreamDashRunTest, ARunPlaysThroughFromItsStartToTheNextStage) {
     h.stepSeconds(1.0);
     auto* board = childOf<LayerDreamDash>(home.get());
     ASSERT_NE(board, nullptr);
+    std::weak_ptr<engine::Node> alive = board->self();
     EXPECT_EQ(childOf<LayerDreamDashLevel>(home.get()), nullptr);
 
     const int coins = ItemCoins::getCoins();
@@ -323,7 +325,7 @@ TEST(DreamDashRunTest, ARunPlaysThroughFromItsStartToTheNextStage) {
     const std::vector<int> messages = h.messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), 70), messages.end());
     EXPECT_EQ(h.storedInt("dice_level_1"), 1);
-    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_TRUE(alive.expired());
     // The stage's 12000 and its prize (two milestones' 1500 at least) reached the balance.
     EXPECT_GE(ItemCoins::getCoins(), coins + 12000 + 3000);
 

@@ -591,7 +591,9 @@ void LayerDreamDash::rollDice() {
     const int dice = getDiceCount();
     if (dice <= 0) {
         // No die, no throw: nothing is spent or moved, the shop offers more.
-        setDiceButtonsLit(false);
+        if (rollButton_ && rollButton_->isVisible()) {
+            setDiceButtonsLit(false);
+        }
         openShop();
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDashLevel.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
@@ -196,8 +197,14 @@ bool closeTopScreen(GameHarness& h, SceneHome& home) {
         return tapped;
     }
     const bool guide = dynamic_cast<LayerVillaGuide*>(screen) != nullptr;
+    // The dream dash's stage map closes through its own tag.
+    const bool stageMap = dynamic_cast<LayerDreamDashLevel*>(screen) != nullptr;
     std::vector<engine::Button*> buttons;
-    collectButtons(screen, guide ? LayerVillaGuide::kSkipTag : 0, buttons);
+    collectButtons(screen,
+                   guide      ? LayerVillaGuide::kSkipTag
+                   : stageMap ? LayerDreamDashLevel::kCloseTag
+                              : 0,
+                   buttons);
     if (buttons.empty() || !h.tap(buttons.front())) {
         return false;
     }

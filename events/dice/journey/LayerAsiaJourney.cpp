@@ -890,17 +890,9 @@ void LayerAsiaJourney::setBuildingPicture(engine::Sprite* sprite, int building) 
                            kBuildingPictures[static_cast<std::size_t>(building)] + ".png");
 }
 
-namespace {
-
-// Coins of a pop-up, held from the moment they are won: the pending credit and the coin task's
-// progress are stored together; the pop-up it later shows at records where the flight starts.
-struct HeldCoins {
-    std::shared_ptr<FlyCredit> credit;
-    std::shared_ptr<std::weak_ptr<engine::Node>> from;
-};
-
-HeldCoins holdCoins(int amount) {
-    HeldCoins held;
+// Coins of a pop-up are held from the moment they are won.
+LayerAsiaJourney::CoinHold LayerAsiaJourney::holdCoins(int amount) {
+    CoinHold held;
     held.from = std::make_shared<std::weak_ptr<engine::Node>>();
     auto from = held.from;
     engine::KeyValueStore::instance().batch([&] {
@@ -919,9 +911,8 @@ HeldCoins holdCoins(int amount) {
     return held;
 }
 
-// The pop-up of coins already held: 1.25 s later they fly from it to the coin counter. A credit
-// without a holder yet joins the pop-up, so whatever removes it pays the coins at once.
-void showCoinPop(engine::Node* node, int amount, const HeldCoins& held) {
+// A credit without a holder yet joins the pop-up, so whatever removes it pays the coins at once.
+void LayerAsiaJourney::popHeldCoins(engine::Node* node, int amount, const CoinHold& held) {
     if (!node || !node->getParent()) {
         engine::KeyValueStore::instance().batch([&] { held.credit->payRest(); });
         return;
@@ -954,19 +945,21 @@ void showCoinPop(engine::Node* node, int amount, const HeldCoins& held) {
         kCoinFlyDelay);
 }
 
-} // namespace
-
 void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
     if (!node || !node->getParent()) {
         return;
     }
-    showCoinPop(node, amount, holdCoins(amount));
+    popHeldCoins(node, amount, holdCoins(amount));
 }
 
 void LayerAsiaJourney::addBankCoins(int amount) {
     // Stored at the call, so a board closed during the pulse keeps the coins.
     setCoinBank(static_cast<int>(
         std::clamp<long long>(static_cast<long long>(getCoinBank()) + amount, 0, INT_MAX)));
+    showBankPulse();
+}
+
+void LayerAsiaJourney::showBankPulse() {
     if (!bankIcon_) {
         redrawBank();
         return;
@@ -1431,7 +1424,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
     // The ride is a prize: stored at once, so a board closed during the flight keeps it, and so
     // are the coins it pays during the extra-coins boost (held by the board until they show).
     setPosition(to);
-    std::optional<HeldCoins> coins;
+    std::optional<CoinHold> coins;
     int coinsAmount = 0;
     if (getExtraCoinsSecondsLeft() > 0) {
         const int amount = drawCellCoins();
@@ -1456,7 +1449,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
             piece->runAction(engine::ScaleTo::create(kBalloonStep, 1.0f));
         }
         if (coins) {
-            showCoinPop(piece, amount, *coins);
+            popHeldCoins(piece, amount, *coins);
         }
     });
     auto shrinkPiece = engine::CallFunc::create([piece] {

@@ -622,7 +622,9 @@ TEST(LayerAsiaJourneyTest, LandingsPayOrOpenByCellType) {
         store({0, 2, 7, 6, 2});
         auto board = openBoard(h);
         h.stepSeconds(0.5);
-        rollAndWait(h, *board, 0);
+        seedForFace(0);
+        ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+        h.stepSeconds(3.0);
         EXPECT_EQ(LayerAsiaJourney::getPosition(), 3);
         EXPECT_TRUE(h.runningScene()->getChildByName(LayerAsiaJourneyChestOpen::kNodeName));
     }

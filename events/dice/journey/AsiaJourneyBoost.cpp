@@ -47,7 +47,7 @@ void AsiaJourneyBoost::bindNode(engine::Node* node, engine::Node* holder) {
     offer_ = childByEntry(node, kOfferEntry);
     setJourneyRow(textChild(offer_), kOfferRow);
     running_ = childByEntry(node, kRunningEntry);
-    countdown_ = journeyText(node, kCountdownEntry);
+    countdown_ = journeyText(running_, kCountdownEntry);
     tip_ = childByEntry(node, kTipEntry);
     if (tip_) {
         tip_->setScale(0.0f);

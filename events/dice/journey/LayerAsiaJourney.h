@@ -178,6 +178,8 @@ public:
     engine::Timeline* getLowerTimeline() const { return lowerTimeline_.get(); }
     engine::Timeline* getBuildPanelTimeline() const { return buildPanelTimeline_.get(); }
     engine::Sprite* getDieSprite() const { return dieSprite_; }
+    engine::Node* getDie() const { return die_; }
+    engine::Node* getBankIcon() const { return bankIcon_; }
     engine::Sprite* getBuildPicture() const { return buildPicture_; }
     engine::ScrollView* getScrollView() const { return scroll_; }
 

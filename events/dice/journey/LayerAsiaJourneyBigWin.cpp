@@ -34,10 +34,10 @@ constexpr float kRestartDelay = 0.5833333f;
 constexpr engine::Vec2 kCoinTargetOffset{15.0f, -45.0f};
 
 int totalPrize() {
-    return static_cast<int>(std::min<long long>(
-        static_cast<long long>(LayerAsiaJourneyBigWin::kPrize) +
-            std::max(LayerAsiaJourney::getCoinBank(), 0),
-        INT_MAX));
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(LayerAsiaJourneyBigWin::kPrize) +
+                                std::max(LayerAsiaJourney::getCoinBank(), 0),
+                            INT_MAX));
 }
 
 } // namespace

@@ -81,6 +81,7 @@ constexpr int kBurstEntry = 3699;
 constexpr int kNameEntry = 4112;
 constexpr int kCoinsEntry = 4116;
 constexpr int kPictureEntry = 3686;
+constexpr int kPicturePanelEntry = 3684;
 constexpr int kCountdownEntry = 4118;
 
 constexpr int kDieHintRow = 15;
@@ -238,7 +239,8 @@ void LayerAsiaJourneyBuild::build() {
     }
     setJourneyRow(journeyText(root, kNameEntry), kFirstNameRow + building_);
     coinsText_ = journeyText(root, kCoinsEntry);
-    picture_ = dynamic_cast<engine::Sprite*>(childByEntry(root, kPictureEntry));
+    picture_ = dynamic_cast<engine::Sprite*>(
+        childByEntry(childByEntry(root, kPicturePanelEntry), kPictureEntry));
     LayerAsiaJourney::setBuildingPicture(picture_, building_);
 
     countdown_ = childByEntry(root, kCountdownEntry);
@@ -371,8 +373,8 @@ void LayerAsiaJourneyBuild::roll() {
         hintBubble_->runAction(engine::ScaleTo::create(kPopSeconds, 0.0f));
     }
     if (dieFaceTimeline_) {
-        const int start = LayerAsiaJourney::getSuperDiceSecondsLeft() > 0 ? kRollSuperFaceStart
-                                                                           : kRollFaceStart;
+        const int start =
+            LayerAsiaJourney::getSuperDiceSecondsLeft() > 0 ? kRollSuperFaceStart : kRollFaceStart;
         dieFaceTimeline_->gotoFrameAndPlay(start, start + kRollFaceLength, false);
     }
     if (highlight_) {
@@ -465,9 +467,8 @@ void LayerAsiaJourneyBuild::onTokenArrived(bool last) {
     if (target_) {
         target_->stopAllActions();
         target_->setScale(1.0f);
-        target_->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(kTokenPulse, 1.05f),
-                                      engine::ScaleTo::create(kTokenPulse, 1.0f)}));
+        target_->runAction(engine::Sequence::create({engine::ScaleTo::create(kTokenPulse, 1.05f),
+                                                     engine::ScaleTo::create(kTokenPulse, 1.0f)}));
     }
     if (!last) {
         return;

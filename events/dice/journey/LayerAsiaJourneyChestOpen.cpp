@@ -19,8 +19,6 @@ constexpr int kLayoutEntry = 4105;
 constexpr int kHolderEntry = 4127;
 constexpr int kClaimEntry = 3719;
 constexpr int kJourneyEntry = 360;
-constexpr int kBankIconEntry = 3669;
-constexpr int kDieEntry = 3674;
 constexpr std::uint8_t kDim = 250;
 constexpr float kIconScale = 1.3f;
 constexpr float kFlyScale = 0.8f;
@@ -42,7 +40,7 @@ bool isBankPrize(GameItem kind) {
 
 const std::array<GameItem, LayerAsiaJourneyChestOpen::kPrizeCount>
     LayerAsiaJourneyChestOpen::rewardItems{
-        GameItem::Lightning,       GameItem::BucketTiles, GameItem::JourneyDice,
+        GameItem::Lightning,       GameItem::BucketTiles,     GameItem::JourneyDice,
         GameItem::Shuffle,         GameItem::JourneyCoinBank, GameItem::JourneyChestPrize,
         GameItem::JourneyCoinBank, GameItem::RocketTiles,     GameItem::JourneyCoinBank};
 const std::array<int, LayerAsiaJourneyChestOpen::kPrizeCount>
@@ -92,8 +90,8 @@ void LayerAsiaJourneyChestOpen::build() {
     const int reach = journey ? journey->getBalloonReach() : -1;
     const int first = std::rand();
     // The second draw is made only when the balloon must be redrawn.
-    const bool redraw = first % kPrizeCount == kBalloonEntry && reach >= 0 &&
-                        reach < kBalloonMinReach;
+    const bool redraw =
+        first % kPrizeCount == kBalloonEntry && reach >= 0 && reach < kBalloonMinReach;
     prize_ = drawPrize(first, redraw ? std::rand() : 0, reach);
     holdPrize();
     playSound("qx_hie_tape");
@@ -106,9 +104,9 @@ void LayerAsiaJourneyChestOpen::build() {
     }
     engine::Node* panel = root->getChildByName("panel");
     holder_ = childByEntry(panel, kHolderEntry);
-    auto icon = ItemManager::createItemIcon(rewardItems[static_cast<std::size_t>(prize_)],
-                                            rewardItemCount[static_cast<std::size_t>(prize_)], 0,
-                                            true);
+    auto icon =
+        ItemManager::createItemIcon(rewardItems[static_cast<std::size_t>(prize_)],
+                                    rewardItemCount[static_cast<std::size_t>(prize_)], 0, true);
     if (icon && holder_) {
         icon->setScale(kIconScale);
         holder_->addChild(icon);
@@ -159,12 +157,12 @@ void LayerAsiaJourneyChestOpen::showPrize() {
     engine::Vec2 to = ItemCoins::endPos + kCoinTargetOffset;
     LayerAsiaJourney* journey = board();
     if (journey && isBankPrize(kind)) {
-        to = journeyWorldOf(childByEntry(journey, kBankIconEntry));
+        to = journeyWorldOf(journey->getBankIcon());
         // On the board, so that the popup's going does not cut the bank's pulse.
         runAfterDelay(
             journey, [journey] { journey->showBankPulse(); }, kBankDelay);
     } else if (journey && prize_ == kDiceEntry) {
-        to = journeyWorldOf(childByEntry(journey, kDieEntry));
+        to = journeyWorldOf(journey->getDie());
     }
     if (prize_ == kBalloonEntry) {
         if (journey) {
@@ -193,8 +191,7 @@ void LayerAsiaJourneyChestOpen::showPrize() {
         this, [this] { removeFromParent(); }, kRemoveAfterPrize);
 }
 
-void LayerAsiaJourneyChestOpen::onButtonTouch(engine::Widget* button,
-                                              engine::TouchEventType type) {
+void LayerAsiaJourneyChestOpen::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !button || prize_ != kBalloonEntry) {
         return;
     }

@@ -4,8 +4,8 @@
 // stored as the popup opens (a coin-bank amount joins the bank, other goods but the balloon are
 // held as a pending credit), then shown flying to where it goes. The balloon rides the piece on.
 
-#include "foundation/PopupBase.h"
 #include "foundation/ItemManager.h"
+#include "foundation/PopupBase.h"
 #include "scenes/PendingReward.h"
 
 #include <array>

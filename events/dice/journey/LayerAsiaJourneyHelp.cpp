@@ -43,8 +43,8 @@ void LayerAsiaJourneyHelp::onEnter() {
     showTitleForLanguage(childByEntry(panel, kTitlePictureEntry), title);
     const std::string prefix = getEncString(kTextPrefixEntry);
     for (std::size_t i = 0; i < spec_.rows.size(); ++i) {
-        auto* text = panel ? panel->getChildByName<engine::Text>(prefix + std::to_string(i + 1))
-                           : nullptr;
+        auto* text =
+            panel ? panel->getChildByName<engine::Text>(prefix + std::to_string(i + 1)) : nullptr;
         setJourneyRow(text, spec_.rows[i], spec_.lines[i]);
     }
     bindButton(tagged(childByEntry(panel, kCloseEntry), 0));

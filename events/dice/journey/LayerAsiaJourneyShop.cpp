@@ -38,8 +38,9 @@ void LayerAsiaJourneyShop::onEnter() {
     setJourneyRow(journeyText(panel, kDescEntry), spec_.descRow, 2);
     setJourneyRow(journeyText(panel, kTextEntry), kTextRow);
     for (int tag = 1; tag <= kPackCount; ++tag) {
-        engine::Node* pack = panel ? panel->getChildByName(getEncString(kPackPrefixEntry) + std::to_string(tag))
-                     : nullptr;
+        engine::Node* pack =
+            panel ? panel->getChildByName(getEncString(kPackPrefixEntry) + std::to_string(tag))
+                  : nullptr;
         engine::Node* buy = tagged(childByEntry(pack, kBuyEntry), tag);
         bindButton(buy);
         setJourneyRow(textChild(buy), kBuyRow);

@@ -66,7 +66,8 @@ void LayerAsiaJourneyShopComplete::credit() {
     engine::KeyValueStore::instance().batch([this] {
         spec_.extendBoost();
         const int first = spec_.firstMessage;
-        const Pack* pack = buyIndex_ >= first && buyIndex_ < first + 3 ? packOf(buyIndex_) : nullptr;
+        const Pack* pack =
+            buyIndex_ >= first && buyIndex_ < first + 3 ? packOf(buyIndex_) : nullptr;
         if (!pack) {
             return;
         }
@@ -106,8 +107,8 @@ void LayerAsiaJourneyShopComplete::onEnter() {
     for (int i = 0; pack && i < pack->count; ++i) {
         const Item& good = pack->goods[static_cast<std::size_t>(i)];
         engine::Node* slot = getSlot(pack->firstSlot + i);
-        if (auto icon = slot ? ItemManager::createItemIconGlow(good.kind, good.count, 1, true)
-                             : nullptr) {
+        if (auto icon =
+                slot ? ItemManager::createItemIconGlow(good.kind, good.count, 1, true) : nullptr) {
             slot->addChild(icon);
         }
     }

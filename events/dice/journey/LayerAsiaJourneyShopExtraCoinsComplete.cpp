@@ -13,7 +13,8 @@ namespace {
 const LayerAsiaJourneyShopComplete::Spec LayerAsiaJourneyShopExtraCoinsComplete::kSpec{
     90, 20, &LayerAsiaJourney::extendExtraCoins};
 
-std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete> LayerAsiaJourneyShopExtraCoinsComplete::create() {
+std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete>
+LayerAsiaJourneyShopExtraCoinsComplete::create() {
     auto popup = std::make_shared<LayerAsiaJourneyShopExtraCoinsComplete>();
     popup->credit();
     return popup;

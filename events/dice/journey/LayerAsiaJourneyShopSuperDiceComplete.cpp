@@ -13,7 +13,8 @@ namespace {
 const LayerAsiaJourneyShopComplete::Spec LayerAsiaJourneyShopSuperDiceComplete::kSpec{
     93, 21, &LayerAsiaJourney::extendSuperDice};
 
-std::shared_ptr<LayerAsiaJourneyShopSuperDiceComplete> LayerAsiaJourneyShopSuperDiceComplete::create() {
+std::shared_ptr<LayerAsiaJourneyShopSuperDiceComplete>
+LayerAsiaJourneyShopSuperDiceComplete::create() {
     auto popup = std::make_shared<LayerAsiaJourneyShopSuperDiceComplete>();
     popup->credit();
     return popup;

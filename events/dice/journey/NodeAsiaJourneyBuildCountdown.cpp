@@ -53,8 +53,8 @@ void NodeAsiaJourneyBuildCountdown::bindNode(engine::Node* node, engine::Node* s
     if (i >= 0 && i < LayerAsiaJourneyBuild::kRewardBuildings && tip_) {
         for (int j = 0; j < LayerAsiaJourneyBuild::kRewardsPerBuilding; ++j) {
             const auto at = static_cast<std::size_t>(3 * i + j);
-            engine::Node* slot = tip_->getChildByName(getEncString(kSlotPrefixEntry) +
-                                                      std::to_string(j));
+            engine::Node* slot =
+                tip_->getChildByName(getEncString(kSlotPrefixEntry) + std::to_string(j));
             auto icon = slot ? ItemManager::createItemIcon(LayerAsiaJourneyBuild::rewardItems[at],
                                                            LayerAsiaJourneyBuild::rewardCounts[at],
                                                            kIconOffset, true)

@@ -42,22 +42,23 @@ void LayerAsiaJourneyRestart::onButtonTouch(engine::Widget* button, engine::Touc
     if (type != engine::TouchEventType::Ended || !button) {
         return;
     }
-    if (!closePopup(kCloseStart, kCloseEnd)) {
+    engine::Node* parent = getParent();
+    if (!closePopup(kCloseStart, kCloseEnd) || !parent) {
         return;
     }
+    auto* board =
+        dynamic_cast<LayerAsiaJourney*>(parent->getChildByName(getEncString(kJourneyEntry)));
+    if (!board) {
+        return;
+    }
+    // On the board, as the popup goes at the same moment.
     runAfterDelay(
-        this,
-        [this] {
-            engine::Node* parent = getParent();
-            auto* board = parent ? dynamic_cast<LayerAsiaJourney*>(
-                                       parent->getChildByName(getEncString(kJourneyEntry)))
-                                 : nullptr;
-            if (board) {
-                if (engine::ScrollView* scroll = board->getScrollView()) {
-                    scroll->jumpToPercentVertical(0.0f);
-                }
-                board->refreshView();
+        board,
+        [board] {
+            if (engine::ScrollView* scroll = board->getScrollView()) {
+                scroll->jumpToPercentVertical(0.0f);
             }
+            board->refreshView();
         },
-        kRemoveDelay * 0.99f);
+        kRemoveDelay);
 }

@@ -11,6 +11,7 @@
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/dice/journey/AsiaJourneyTaskIcon.h"
+#include "events/dice/journey/JourneyEffects.h"
 #include "events/dice/journey/JourneyNodes.h"
 #include "events/dice/journey/LayerAsiaJourneyBuildHelp.h"
 #include "events/dice/journey/NodeAsiaJourneyBuildCountdown.h"
@@ -110,20 +111,7 @@ constexpr float kTallDown = -160.0f;
 constexpr float kHintDelay = 0.7f;
 constexpr float kPopSeconds = 0.2f;
 constexpr float kGuideDelay = 1.0f / 3.0f;
-constexpr engine::Vec2 kRollParticlePosition{35.0f, 36.0f};
-constexpr float kDieHalfJump = 0.3f;
-constexpr float kDieJumpScale = 1.5f;
-constexpr float kDieJumpHeight = 150.0f;
-constexpr float kHighlightScale = 0.3f;
-constexpr std::uint8_t kHighlightOpacity = 20;
-constexpr const char* kTokenFrame = "lead/palette/login/alth_binary.png";
-constexpr float kTokenSpread = 1.2f;
-constexpr float kTokenMaxStep = 0.2f;
-constexpr float kTokenFlight = 0.76666665f;
-constexpr float kTokenHalfFlight = 0.38333333f;
 constexpr float kTokenJumpHeight = 130.0f;
-constexpr float kTokenPulse = 0.05f;
-constexpr float kBurstSeconds = 0.5f;
 constexpr float kRaiseDelay = 1.0f / 3.0f;
 constexpr float kCoinsDelay = 2.1666667f;
 constexpr float kRewardDelay = 2.5f;
@@ -131,24 +119,6 @@ constexpr float kRedrawDelay = 1.0f / 60.0f;
 constexpr float kRemoveAfterRewards = 0.2f;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kGrey{128, 128, 128};
-
-void setHomeTouchable(bool touchable) {
-    if (auto home = SceneHome::instance.lock()) {
-        home->setTouchable(touchable);
-    }
-}
-
-void playUnlessAt(engine::Timeline* timeline, int start, int end) {
-    if (timeline && timeline->getCurrentFrame() != end) {
-        timeline->gotoFrameAndPlay(start, end, false);
-    }
-}
-
-void standAt(engine::Timeline* timeline, int frame) {
-    if (timeline) {
-        timeline->gotoFrameAndPause(frame);
-    }
-}
 
 int capOf(int building) {
     return building == kJourneyLastBuilding ? kJourneyLastBuildingFull : kJourneyBuildingFull;
@@ -192,14 +162,12 @@ LayerAsiaJourney* LayerAsiaJourneyBuild::board() const {
 void LayerAsiaJourneyBuild::build() {
     building_ = buildingIndex;
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    // The screen's layout has no panel: its parts stand on the root.
+    openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd, kDim);
+    engine::Node* root = getRoot();
     if (!root) {
         return;
     }
-    if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDim);
-    }
-    playFrames(0, kOpenEnd);
 
     engine::Node* close = tagged(childByEntry(root, kCloseEntry), kCloseTag);
     journeyShiftOnTall(close, kTallUp);
@@ -301,8 +269,8 @@ void LayerAsiaJourneyBuild::refreshView() {
         ticketBar_->setPercent(std::min(100.0f, static_cast<float>(tickets * 100 / 12)));
     }
     setTextFitted(ticketText_, std::to_string(tickets) + "/12");
-    standAt(lowerTimeline_.get(), dice < 1 ? kLowerNoDice : kLowerReady);
-    standAt(dieAreaTimeline_.get(), dice < 1 ? kDieAreaNoDice : kPanelInEnd);
+    journeyStandAt(lowerTimeline_.get(), dice < 1 ? kLowerNoDice : kLowerReady);
+    journeyStandAt(dieAreaTimeline_.get(), dice < 1 ? kDieAreaNoDice : kPanelInEnd);
 }
 
 void LayerAsiaJourneyBuild::onDiceChanged() {
@@ -310,8 +278,8 @@ void LayerAsiaJourneyBuild::onDiceChanged() {
     setTextFitted(diceCount_, std::to_string(dice));
     LayerAsiaJourney::setDiePicture(dieSprite_, true);
     if (dice >= 1) {
-        playUnlessAt(lowerTimeline_.get(), kLowerReadyStart, kLowerReady);
-        playUnlessAt(dieAreaTimeline_.get(), 0, kPanelInEnd);
+        journeyPlayUnlessAt(lowerTimeline_.get(), kLowerReadyStart, kLowerReady);
+        journeyPlayUnlessAt(dieAreaTimeline_.get(), 0, kPanelInEnd);
     }
 }
 
@@ -358,49 +326,18 @@ void LayerAsiaJourneyBuild::roll() {
         openOutOfDiceShop();
         return;
     }
-    LayerAsiaJourney::isRunning = true;
-    playSound("qx_iso_boon");
-    setHomeTouchable(false);
-    LayerAsiaJourney::addDice(-1);
-    LayerAsiaJourney::addTaskProgress(RollDice, 1);
-    if (engine::Node* counter = diceCount_ ? diceCount_->getParent() : nullptr) {
-        for (const char* plist : {"leave/ub_par_flight.plist", "leave/ub_und_should.plist"}) {
-            addParticleEffect(counter, plist, kRollParticlePosition, {0.5f, 0.5f}, 1.0f);
-        }
-    }
-    if (hintBubble_ && hintBubble_->getScale() > 0.0f) {
-        hintBubble_->stopAllActions();
-        hintBubble_->runAction(engine::ScaleTo::create(kPopSeconds, 0.0f));
-    }
+    journeyBeginRoll(diceCount_ ? diceCount_->getParent() : nullptr, hintBubble_);
     if (dieFaceTimeline_) {
         const int start =
             LayerAsiaJourney::getSuperDiceSecondsLeft() > 0 ? kRollSuperFaceStart : kRollFaceStart;
         dieFaceTimeline_->gotoFrameAndPlay(start, start + kRollFaceLength, false);
     }
-    if (highlight_) {
-        highlight_->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, kHighlightScale),
-                                    engine::FadeTo::create(kDieHalfJump, kHighlightOpacity)}),
-             engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, 1.0f),
-                                    engine::FadeTo::create(kDieHalfJump, 255)})}));
-    }
-    if (!die_) {
-        onRollLanded();
-        return;
-    }
-    die_->runAction(engine::Spawn::create(
-        {engine::Sequence::create({engine::ScaleTo::create(kDieHalfJump, kDieJumpScale),
-                                   engine::ScaleTo::create(kDieHalfJump, 1.0f)}),
-         engine::Sequence::create(
-             {engine::JumpBy::create(2.0f * kDieHalfJump, {0.0f, 0.0f}, kDieJumpHeight, 1),
-              engine::CallFunc::create([this] { onRollLanded(); })})}));
+    journeyJumpDie(die_, highlight_, [this] { onRollLanded(); });
 }
 
 void LayerAsiaJourneyBuild::onRollLanded() {
-    const int face = std::rand() % kJourneyFaceCount;
-    LayerAsiaJourney::setLastFace(face);
+    const int count = journeyDrawFace();
     refreshView();
-    const int count = LayerAsiaJourney::getFaceValue(face);
     flyProgressTokens(count);
     LayerAsiaJourney::addTaskProgress(RollPoints, count);
 }
@@ -442,51 +379,25 @@ void LayerAsiaJourneyBuild::flyProgressTokens(int count) {
 
     const engine::Vec2 from = convertToNodeSpace(journeyWorldOf(die_));
     const engine::Vec2 to = convertToNodeSpace(journeyWorldOf(target_ ? target_ : bar_));
-    const float step = std::min(kTokenSpread / static_cast<float>(count), kTokenMaxStep);
+    const float step = journeyTokenStep(count);
     for (int k = 0; k < count; ++k) {
-        auto token = engine::Sprite::createWithSpriteFrameName(kTokenFrame);
-        token->setPosition(from);
-        token->setScale(0.3f);
-        token->setVisible(false);
-        addChild(token);
         const bool last = k == count - 1;
-        token->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(step * static_cast<float>(k)),
-             engine::CallFunc::create([] { playSound("qx_nin_barn"); }), engine::Show::create(),
-             engine::Spawn::create(
-                 {engine::JumpTo::create(kTokenFlight, to, kTokenJumpHeight, 1),
-                  engine::Sequence::create({engine::ScaleTo::create(kTokenHalfFlight, 0.5f),
-                                            engine::ScaleTo::create(kTokenHalfFlight, 0.2f)})}),
-             engine::CallFunc::create([this, last] { onTokenArrived(last); }),
-             engine::RemoveSelf::create()}));
+        journeyFlyToken(this, from, to, k, step, kTokenJumpHeight,
+                        [this, last] { onTokenArrived(last); });
     }
 }
 
 void LayerAsiaJourneyBuild::onTokenArrived(bool last) {
     playSound("qx_los_white");
-    if (target_) {
-        target_->stopAllActions();
-        target_->setScale(1.0f);
-        target_->runAction(engine::Sequence::create({engine::ScaleTo::create(kTokenPulse, 1.05f),
-                                                     engine::ScaleTo::create(kTokenPulse, 1.0f)}));
-    }
+    journeyPulse(target_);
     if (!last) {
         return;
     }
     if (auto guide = LayerGuide::instance.lock()) {
         guide->tryShowJourneyGuide6(countdown_, coinsText_);
     }
-    if (burst_) {
-        burst_->stopAllActions();
-        burst_->setScale(0.5f);
-        burst_->setOpacity(255);
-        burst_->setVisible(true);
-        burst_->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 2.0f),
-                                    engine::FadeTo::create(kBurstSeconds, 0)}),
-             engine::Hide::create()}));
-    }
-    setHomeTouchable(true);
+    journeyBurst(burst_);
+    journeySetHomeTouchable(true);
     if (finishes_) {
         finish();
     } else {
@@ -504,9 +415,9 @@ void LayerAsiaJourneyBuild::onTokenArrived(bool last) {
 
 void LayerAsiaJourneyBuild::finish() {
     playSound("qx_reg_arm");
-    setHomeTouchable(false);
+    journeySetHomeTouchable(false);
     engine::Timeline* main = getTimeline();
-    standAt(main, kIdleEnd);
+    journeyStandAt(main, kIdleEnd);
     runAfterDelay(
         this,
         [this, main] {
@@ -529,7 +440,7 @@ void LayerAsiaJourneyBuild::finish() {
 }
 
 void LayerAsiaJourneyBuild::rewardStep() {
-    setHomeTouchable(true);
+    journeySetHomeTouchable(true);
     LayerAsiaJourney::isRunning = false;
     engine::Node* parent = getParent();
     if (!withRewards_ || !parent) {

@@ -95,14 +95,9 @@ void LayerAsiaJourneyChestOpen::build() {
     prize_ = drawPrize(first, redraw ? std::rand() : 0, reach);
     holdPrize();
     playSound("qx_hie_tape");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDim);
-    }
-    engine::Node* panel = root->getChildByName("panel");
+    const bool guided = prize_ == kBalloonEntry && LayerAsiaJourney::getGuideStep() == 0;
+    engine::Node* panel =
+        openDimmedPanel(getEncString(kLayoutEntry), guided ? kGuidedEnd : kOpenedEnd, kDim);
     holder_ = childByEntry(panel, kHolderEntry);
     auto icon =
         ItemManager::createItemIcon(rewardItems[static_cast<std::size_t>(prize_)],
@@ -117,8 +112,7 @@ void LayerAsiaJourneyChestOpen::build() {
     if (auto* claim = dynamic_cast<engine::Widget*>(claim_)) {
         claim->setEnabled(false);
     }
-    if (prize_ == kBalloonEntry && LayerAsiaJourney::getGuideStep() == 0) {
-        playFrames(0, kGuidedEnd);
+    if (guided) {
         runAfterDelay(
             this,
             [this] {
@@ -133,7 +127,6 @@ void LayerAsiaJourneyChestOpen::build() {
             kGuideDelay);
         return;
     }
-    playFrames(0, kOpenedEnd);
     runAfterDelay(
         this, [this] { showPrize(); }, kPrizeDelay);
 }

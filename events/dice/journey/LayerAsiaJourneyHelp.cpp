@@ -29,15 +29,7 @@ void LayerAsiaJourneyHelp::onEnter() {
     }
     built_ = true;
     playSound("qx_bol_satisfiability");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDim);
-    }
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = root->getChildByName("panel");
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd, kDim);
     engine::Text* title = journeyText(panel, kTitleEntry);
     setJourneyRow(title, kTitleRow);
     showTitleForLanguage(childByEntry(panel, kTitlePictureEntry), title);

@@ -990,11 +990,9 @@ void LayerAsiaJourney::openOutOfDiceShop() {
         return;
     }
     if (extraCoinsWidget_ && extraCoinsWidget_->isVisible()) {
-        parent->addChild(std::make_shared<LayerAsiaJourneyShopExtraCoins>(), 0,
-                         LayerAsiaJourneyShopExtraCoins::kNodeName);
+        LayerAsiaJourneyShopExtraCoins::open(parent);
     } else {
-        parent->addChild(std::make_shared<LayerAsiaJourneyShopSuperDice>(), 0,
-                         LayerAsiaJourneyShopSuperDice::kNodeName);
+        LayerAsiaJourneyShopSuperDice::open(parent);
     }
 }
 

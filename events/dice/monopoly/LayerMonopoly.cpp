@@ -801,7 +801,8 @@ void LayerMonopoly::showStepCash(int cell, int cash) {
         playLayoutEffect(target->getParent(), getEncString(kStepCashEntry), kStepCashFrames,
                          target->getPosition() + engine::Vec2{0.0f, kStepCashRise});
     if (label) {
-        setTextFitted(textChild(label->getChildByName("cash")), "+" + std::to_string(cash));
+        setTextFitted(textChild(label->getChildByName("step_cash_text")),
+                      "+" + std::to_string(cash));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "events/dice/monopoly/LayerMonopoly.h"
 
+#include "MonopolyFixture.h"
 #include "engine/Media.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
@@ -17,35 +18,6 @@
 #include <string>
 
 namespace {
-
-// A running event and a board opened on the running scene, its opening frames played out.
-struct BoardFixture {
-    GameHarness h;
-    std::shared_ptr<LayerMonopoly> board;
-
-    explicit BoardFixture(const std::function<void()>& setUp) {
-        LayerMonopoly::endTime = -1;
-        storeEndTime("monopoly_endTime", nowSeconds() + 5000);
-        setUp();
-        board = std::make_shared<LayerMonopoly>();
-        h.runningScene()->addChild(board, 0, LayerMonopoly::kNodeName);
-        h.stepSeconds(2);
-    }
-    std::string text(engine::Node* holder) const {
-        auto* t = holder ? dynamic_cast<engine::Text*>(holder->getChildByName("Text")) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    engine::Node* glow() const {
-        return board->getBuildBoard() ? board->getBuildBoard()->getChildByName("glow") : nullptr;
-    }
-};
-
-void store(int dice, int tickets, int cash, int built) {
-    setStoredInt("monopoly_dice_count", dice);
-    setStoredInt("monopoly_ticket", tickets);
-    setStoredInt("monopoly_cash_count", cash);
-    setStoredInt("monopoly_finish_count", built);
-}
 
 TEST(MonopolyBoardTest, OpeningShowsTheOneControlTheStateCallsFor) {
     struct Case {
@@ -69,7 +41,7 @@ TEST(MonopolyBoardTest, OpeningShowsTheOneControlTheStateCallsFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardFixture f([&] { store(c.dice, c.tickets, c.cash, c.built); });
+        MonopolyBoardFixture f([&] { store(c.dice, c.tickets, c.cash, c.built); });
         for (const std::string& missing : f.h.missingResources()) {
             ADD_FAILURE() << "missing " << missing;
         }
@@ -108,7 +80,7 @@ TEST(MonopolyBoardTest, RedrawShowsBuildingsTokenDiceAndCountdown) {
     const Case cases[] = {{5, 5, 9, 0.8f}, {23, 23, 10, 0.7f}, {24, 0, 3, 0.8f}, {-2, 0, 3, 0.8f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("pos " + std::to_string(c.pos));
-        BoardFixture f([&] {
+        MonopolyBoardFixture f([&] {
             store(c.dice, 0, 0, 3);
             setStoredInt("monopoly_user_pos", c.pos);
             setStoredInt("monopoly_extra_coin", 70);
@@ -133,7 +105,7 @@ TEST(MonopolyBoardTest, ATallScreenSpreadsTheBarsAndGrowsTheFrame) {
     Place places[2]{};
     for (int tall = 0; tall < 2; ++tall) {
         // The harness starts on a normal screen.
-        BoardFixture f([tall] {
+        MonopolyBoardFixture f([tall] {
             setTallScreen(tall);
             store(3, 0, 0, 0);
         });
@@ -149,7 +121,7 @@ TEST(MonopolyBoardTest, ATallScreenSpreadsTheBarsAndGrowsTheFrame) {
 }
 
 TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
-    BoardFixture f([] { store(0, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 0, 0, 0); });
     ASSERT_TRUE(f.board->getOutOfDicePanel()->isVisible());
     f.board->addCash(3000);
     EXPECT_EQ(f.text(f.h.findDeep("cash")), "3000");
@@ -167,7 +139,7 @@ TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
 }
 
 TEST(MonopolyBoardTest, AControlThatComesBackBeforeItsGoingEndsStays) {
-    BoardFixture f([] { store(3, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(3, 0, 0, 0); });
     ASSERT_TRUE(f.board->getDiceButton()->isVisible());
     f.board->setDiceButtonState(BuildCashBoardStatus::Out);
     f.h.stepSeconds(0.2);
@@ -182,7 +154,7 @@ TEST(MonopolyBoardTest, AControlThatComesBackBeforeItsGoingEndsStays) {
 }
 
 TEST(MonopolyBoardTest, CloseWithThePanelShownResumesTheQueueAfterItsFrames) {
-    BoardFixture f([] { store(0, 3, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 3, 0, 0); });
     int notices = 0;
     engine::NotificationCenter::getInstance().addObserver(&notices, "check_show_layer",
                                                           [&notices] { ++notices; });
@@ -200,7 +172,7 @@ TEST(MonopolyBoardTest, CloseWithThePanelShownResumesTheQueueAfterItsFrames) {
 }
 
 TEST(MonopolyBoardTest, HelpOpensOnceAndPlayAsksForTheLevelStart) {
-    BoardFixture f([] { store(0, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 0, 0, 0); });
     int notices = 0;
     engine::NotificationCenter::getInstance().addObserver(&notices, "check_show_layer",
                                                           [&notices] { ++notices; });

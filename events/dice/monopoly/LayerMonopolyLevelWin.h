@@ -15,8 +15,6 @@ class Text;
 class LayerMonopolyLevelWin : public engine::Node {
 public:
     static constexpr const char* kNodeName = "LayerMonopolyLevelWin";
-    static constexpr float kTrackWidth = 222.0f;
-    static constexpr int kCountSteps = 20;
 
     /// The panel for a level won with stars, or null while the monopoly does not run.
     static std::shared_ptr<engine::Node> create(int stars, int place);
@@ -31,9 +29,7 @@ public:
     engine::Text* getBadgeText() const { return badgeText_; }
 
 private:
-    void showTickets(int tickets);
     void showBadge(int tickets);
-    void countUp(float from, float to);
 
     engine::Text* title_ = nullptr;
     engine::LoadingBar* bar_ = nullptr;

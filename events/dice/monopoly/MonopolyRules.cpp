@@ -135,8 +135,3 @@ bool pickBoxTakesAmountDraw(GameItem kind) {
 int pickBoxAmount(GameItem kind, int amountDraw) {
     return pickBoxTakesAmountDraw(kind) ? std::abs(amountDraw % 6) + 10 : 1;
 }
-
-float monopolyTicketPercent(int tickets) {
-    return static_cast<float>(std::max(tickets, 0) % kTicketsPerRound) /
-           static_cast<float>(kTicketsPerRound) * 100.0f;
-}

@@ -124,6 +124,3 @@ GameItem pickBoxKind(int kindDraw);
 /// Kinds 7..10 are minutes of unlimited use: a second draw gives 10..15 of them; others give one.
 bool pickBoxTakesAmountDraw(GameItem kind);
 int pickBoxAmount(GameItem kind, int amountDraw);
-
-/// The share of the next dozen tickets, in percent.
-float monopolyTicketPercent(int tickets);

@@ -280,7 +280,11 @@ protected:
 TEST_F(MagicalSaleRunTest, WonLevelsClimbTheSaleToTheTopTierWhereItIsBought) {
     harness.store().setInt("piggy_guide", 1);
     LevelDataManager::setLevel(40);
-    ASSERT_TRUE(ActivityManager::tryStart(kActivityMagicalSale, 31, 172800, 432000));
+    LayerMagicalSale::endTime = -1;
+    // At this second the scheduler's rotation tries the magical sale first.
+    harness.setDateTime(2026, 3, 2, 10, 0, 10);
+    ActivityManager::init();
+    ASSERT_TRUE(ActivityManager::isRunning(kActivityMagicalSale));
     ASSERT_GT(LayerMagicalSale::getLeftTime(), 0);
     installNativeCallbacks();
     auto policy = harness.java().policy();

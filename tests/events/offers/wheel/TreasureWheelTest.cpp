@@ -190,7 +190,12 @@ WheelRun startWheel(GameHarness& h) {
     policy.autoCompletePurchases = true;
     h.java().setPolicy(policy);
     LevelDataManager::setLevel(40);
-    EXPECT_TRUE(ActivityManager::tryStart(kActivityTreasureWheel, 31, 86400, 432000));
+    LayerTreasureWheel::endTime = -1;
+    // At this second the scheduler's rotation tries the wheel first.
+    h.setDateTime(2026, 3, 2, 10, 0, 1);
+    ActivityManager::init();
+    EXPECT_TRUE(ActivityManager::isRunning(kActivityTreasureWheel));
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), LayerTreasureWheel::kRunLength);
     WheelRun run;
     run.scene = SceneBase::createScene();
     engine::Director::getInstance().runWithScene(run.scene);
@@ -277,6 +282,8 @@ TEST(TreasureWheelScreenTest, ABoughtSpinPaysAtThePopupAndConvertsAfterItsClose)
     // The run ends at its time.
     h.advanceClock(86400);
     EXPECT_EQ(LayerTreasureWheel::getLeftTime(), -1);
+    // The next pass of the scheduler no longer counts it, nor starts it again in its cooldown.
+    ActivityManager::init();
     EXPECT_FALSE(ActivityManager::isRunning(kActivityTreasureWheel));
     for (const std::string& missing : h.missingResources()) {
         ADD_FAILURE() << missing;

@@ -7,6 +7,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/monopoly/LayerMonopolyHelp.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,39 @@ TEST(MonopolyBoardTest, HelpOpensOnceAndPlayAsksForTheLevelStart) {
     EXPECT_EQ(SceneHome::layerToShow, kLayerLevelStart);
     EXPECT_NE(f.board->getParent(), nullptr);
     engine::NotificationCenter::getInstance().removeAllObservers(&notices);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonopolyHelpTest, RulesOnThreeLinesAndTheTitleByLanguage) {
+    for (const int language : {0, 3}) {
+        SCOPED_TRACE(language);
+        MonopolyBoardFixture f([language] {
+            store(0, 0, 0, 0);
+            setLanguageIndex(language);
+        });
+        ASSERT_TRUE(f.h.tap(f.board->getHelpButton()));
+        auto* help = f.board->getChildByName<LayerMonopolyHelp>(LayerMonopolyHelp::kNodeName);
+        ASSERT_NE(help, nullptr);
+        engine::Node* panel = help->getRoot()->getChildByName("panel");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.text(panel->getChildByName("rule" + std::to_string(i + 1))),
+                      breakIntoLines(getStringById(314 + i), 3));
+        }
+        EXPECT_EQ(panel->getChildByName("title_pic")->isVisible(), language == 0);
+        EXPECT_EQ(panel->getChildByName("title")->isVisible(), language != 0);
+        EXPECT_EQ(f.text(panel->getChildByName("title")),
+                  CsvTextTable::getString("display_flower_sale.csv", 14));
+        EXPECT_EQ(help->getRoot()->getChildByName("bg")->getChildren().front()->getOpacity(), 250);
+        // The board's click, then the rules' own opening sound.
+        const std::vector<std::string> played = f.h.soundsPlayed();
+        ASSERT_GE(played.size(), 2u);
+        EXPECT_EQ(played[played.size() - 2], "wonderful/qx_pol_moment.ogg");
+        EXPECT_EQ(played.back(), "wonderful/qx_bol_satisfiability.ogg");
+        setLanguageIndex(0);
+    }
 }
 
 } // namespace

@@ -457,7 +457,7 @@ void LayerJigsaw::refreshView() {
     }
     const int tickets = getTickets();
     if (ticketBar_) {
-        ticketBar_->setPercent(static_cast<float>(std::min(tickets, 10) * 10));
+        ticketBar_->setPercent(static_cast<float>(std::clamp(tickets, 0, 10) * 10));
     }
     if (ticketText_) {
         ticketText_->setString(ticketText(tickets));

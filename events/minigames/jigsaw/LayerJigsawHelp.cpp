@@ -12,8 +12,8 @@ constexpr int kLayoutEntry = 3343;
 constexpr int kRulePrefixEntry = 3344;
 constexpr int kCloseEntry = 3383;
 constexpr int kOpenEnd = 108;
-constexpr int kCloseStart = 120;
-constexpr int kCloseEnd = 140;
+constexpr int kHelpCloseStart = 120;
+constexpr int kHelpCloseEnd = 140;
 constexpr std::uint8_t kDim = 250;
 constexpr int kTitleRow = 14;
 
@@ -50,5 +50,5 @@ void LayerJigsawHelp::onButtonTouch(engine::Widget* button, engine::TouchEventTy
     if (type != engine::TouchEventType::Ended || !button) {
         return;
     }
-    closeWithStep(kCloseStart, kCloseEnd, [] { LayerJigsaw::postShow3dDice(); });
+    closeWithStep(kHelpCloseStart, kHelpCloseEnd, [] { LayerJigsaw::postShow3dDice(); });
 }

@@ -22,6 +22,7 @@
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerChestThreeRewards.h"
 #include "scenes/LayerDailyReward.h"
@@ -86,6 +87,23 @@ template <class T> int countOfType(engine::Node* scene) {
         n += dynamic_cast<T*>(c.get()) != nullptr ? 1 : 0;
     }
     return n;
+}
+
+// The first button under node (with that tag, when given).
+engine::Button* firstButton(engine::Node* node, int tag = -1) {
+    if (!node) {
+        return nullptr;
+    }
+    if (auto* button = dynamic_cast<engine::Button*>(node);
+        button && (tag < 0 || button->getTag() == tag)) {
+        return button;
+    }
+    for (const auto& c : node->getChildren()) {
+        if (engine::Button* found = firstButton(c.get(), tag)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 // Rolls the die and waits out the roll (the result step opens its popup).
@@ -338,7 +356,28 @@ TEST(LayerJigsawTest, Show2dAndShow3dSwitchTheDie) {
     ASSERT_TRUE(h.tap(layer->getButton(LayerJigsaw::kRulesTag)));
     EXPECT_FALSE(layer->getDie()->isVisible());
     EXPECT_TRUE(layer->getDie2d()->isVisible());
-    ASSERT_NE(h.runningScene()->getChildByName("LayerJigsawHelp"), nullptr);
+    engine::Node* help = h.runningScene()->getChildByName("LayerJigsawHelp");
+    ASSERT_NE(help, nullptr);
+    // Its close brings the die back as it goes, after its closing frames 120..140.
+    ASSERT_TRUE(h.tap(firstButton(help)));
+    auto* timeline = dynamic_cast<PopupBase*>(help)->getTimeline();
+    ASSERT_NE(timeline, nullptr);
+    h.stepFrames(2);
+    EXPECT_GE(timeline->getCurrentFrame(), 120);
+    h.stepSeconds(0.4);
+    EXPECT_TRUE(layer->getDie()->isVisible());
+    EXPECT_FALSE(layer->getDie2d()->isVisible());
+    EXPECT_EQ(h.runningScene()->getChildByName("LayerJigsawHelp"), nullptr);
+    // The shop does the same.
+    ASSERT_TRUE(h.tap(layer->getButton(LayerJigsaw::kShopTag)));
+    EXPECT_FALSE(layer->getDie()->isVisible());
+    auto* shop = child<LayerJigsawShop>(h, LayerJigsawShop::nodeName());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(h.tap(shop->getBuyButton(1)));
+    EXPECT_EQ(h.messages().back(), 88);
+    ASSERT_TRUE(h.tap(firstButton(shop, 0)));
+    h.stepSeconds(0.4);
+    EXPECT_TRUE(layer->getDie()->isVisible());
 }
 
 TEST(JigsawIconTest, BadgeCountsDiceAndFullBars) {

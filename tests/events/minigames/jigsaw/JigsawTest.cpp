@@ -29,6 +29,7 @@
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerRate.h"
 #include "scenes/SceneHome.h"
+#include "support/EventHome.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -450,63 +451,13 @@ TEST(LayerJigsawLevelWinTest, WonStarsFillTheBar) {
 
 // --- one run through the home scene ---------------------------------------------------------
 
-namespace {
-
-// A level 31 player at home: the jigsaw is the one timed event that can start (the others ended
-// a moment ago and wait out their cool-down), and nothing else asks for the arrival queue.
-void jigsawHome() {
-    LevelDataManager::setLevel(31);
-    ItemQuest::willReward = false;
-    ItemLevelStarProgress::starsCount = 0;
-    LayerDailyReward::hasShow = true;
-    LayerRate::hasShow = true;
-    const int now = nowSeconds();
-    setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 3);
-    setStoredInt("monthly_guide", 1);
-    setStoredInt("te_guide", 1);
-    setStoredBool("firstClearHouse", true);
-    storeEndTime("sales_endtime", now + 1000);
-    setStoredInt("sales_canshow", 1);
-    storeEndTime("piggy_endtime", now + 5000);
-    setStoredInt("piggy_show", 4);
-    storeEndTime("tournament_endtime", now + 5000);
-    setStoredInt("tournament_showed", 1);
-    for (const char* key :
-         {"monkey_run_endtime", "magicpair_run_endtime", "shell_endTime", "monopoly_endTime",
-          "jackpot_endTime", "dream_endTime", "treasure_wheel_endtime", "wish_wheel_endtime",
-          "treasure_express_endtime", "magical_sale_endtime", "flower_sale_endtime",
-          "asiajourney_endtime", "wonder_deals_endtime"}) {
-        storeEndTime(key, now - 1);
-    }
-    storeEndTime("jigsaw_endtime", 0);
-    resetGameStatics();
-}
-
-std::shared_ptr<SceneHome> runHome() {
-    SceneHome::fromType = kEnterFromStart;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    return home;
-}
-
-void winALevel(GameHarness& h) {
-    auto popup = LayerLevelWin::create();
-    h.runningScene()->addChild(popup, 0, getEncString(2998));
-    popup->refreshView();
-    h.stepSeconds(2.5);
-    popup->removeFromParent();
-}
-
-} // namespace
-
 TEST(JigsawRunTest, StartsAtLevel31GuidesToTheIconAndPlaysThroughOneRun) {
     GameHarness::Options options;
     options.runEmptyScene = false;
     GameHarness h(options);
     installNativeCallbacks();
-    jigsawHome();
-    auto home = runHome();
+    eventHome(31, "jigsaw_endtime");
+    auto home = runHome(kEnterFromStart);
     h.stepSeconds(0.6);
     ASSERT_EQ(LayerJigsaw::getLeftTime(), LayerJigsaw::kRunLength);
     EXPECT_EQ(LayerJigsaw::getDice(), 2);

@@ -9,6 +9,7 @@
 #include "engine/Widgets.h"
 #include "events/minigames/jigsaw/JigsawIcon.h"
 #include "events/minigames/jigsaw/JigsawRules.h"
+#include "events/minigames/jigsaw/LayerJigsawComplete.h"
 #include "events/minigames/jigsaw/LayerJigsawConvert.h"
 #include "events/minigames/jigsaw/LayerJigsawLevelWin.h"
 #include "events/minigames/jigsaw/LayerJigsawReward.h"
@@ -25,9 +26,11 @@
 #include "foundation/PopupBase.h"
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerChestThreeRewards.h"
+#include "scenes/LayerCoinStore.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/LayerRate.h"
+#include "scenes/SceneBase.h"
 #include "scenes/SceneHome.h"
 #include "support/EventHome.h"
 #include "support/GameHarness.h"
@@ -527,4 +530,37 @@ TEST(JigsawRunTest, StartsAtLevel31GuidesToTheIconAndPlaysThroughOneRun) {
                                       : nullptr);
     ASSERT_NE(badgeText, nullptr);
     EXPECT_EQ(badgeText->getString(), "00:00:00");
+}
+
+TEST(LayerJigsawCompleteTest, TwoPacksBoughtBeforeOnePassAreBothCreditedOnce) {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    GameHarness h(options);
+    running();
+    storeJigsaw(0, 0);
+    auto scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(scene);
+    h.stepFrames(1);
+    LayerJigsaw* layer = openLayer(h);
+    const int coins = ItemCoins::getCoins();
+    const int hints = ItemManager::getItemCount(GameItem::Hint);
+    const int rockets = ItemManager::getItemCount(GameItem::Rocket);
+    LayerCoinStore::countPurchase(37, true);
+    LayerCoinStore::countPurchase(39, true);
+    scene->deliverPendingPurchases();
+    EXPECT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 2);
+    EXPECT_EQ(ItemCoins::getCoins() - coins, 100000);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - hints, 10);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - rockets, 2);
+    EXPECT_EQ(LayerJigsaw::getDice(), 13);
+    EXPECT_EQ(layer->getDiceText()->getString(), "13");
+    // Nothing more at the next pass.
+    scene->deliverPendingPurchases();
+    EXPECT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 2);
+    EXPECT_EQ(LayerJigsaw::getDice(), 13);
+    // An unknown pack shows an empty popup and credits nothing.
+    LayerJigsawComplete::buyIndex = 99;
+    auto empty = LayerJigsawComplete::create();
+    EXPECT_EQ(LayerJigsaw::getDice(), 13);
+    EXPECT_EQ(empty->getDiceLabel()->getString(), "");
 }

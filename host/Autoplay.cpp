@@ -12,6 +12,8 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
+#include "events/minigames/jigsaw/LayerJigsaw.h"
+#include "events/minigames/jigsaw/LayerJigsawShop.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
@@ -130,6 +132,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
         return LayerPiggyBank::kCloseTag;
+    }
+    if (dynamic_cast<const LayerJigsaw*>(&popup) || dynamic_cast<const LayerJigsawShop*>(&popup)) {
+        return LayerJigsaw::kCloseTag;
     }
     if (dynamic_cast<const LayerMagicalSale*>(&popup)) {
         return LayerMagicalSale::kCloseTag;

@@ -7,6 +7,7 @@
 #include "board/NodeMahjongTile.h"
 #include "engine/Director.h"
 #include "engine/Widgets.h"
+#include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/MagicPairIcon.h"
@@ -109,7 +110,9 @@ TEST_F(MagicPairRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     auto* board =
         home->getChildByName<LayerMagicPairGame>(getEncString(LayerMagicPair::kBoardNameEntry));
     ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(harness.tap(board->getCloseButton()));
+    harness.stepSeconds(0.6);
+    clearBoard(harness, *board);
+    harness.stepSeconds(3.4);
     harness.stepSeconds(2.0);
     screen = home->getChildByName<LayerMagicPair>(name);
     ASSERT_NE(screen, nullptr);

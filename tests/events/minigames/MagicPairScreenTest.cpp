@@ -5,6 +5,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/LayerMagicPairShop.h"
@@ -143,8 +144,12 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
         for (int kind = 0; kind <= 5; ++kind) {
             items += ItemManager::getItemCount(GameItem(kind));
         }
-        ASSERT_TRUE(h.tap(board->getCloseButton()));
-        h.stepFrames(1);
+        h.stepSeconds(0.6);
+        clearBoard(h, *board);
+        EXPECT_TRUE(LayerMagicPair::isLevelFinished()) << "stored with the last pair";
+        h.stepSeconds(3.2);
+        EXPECT_EQ(screenIn(scene), nullptr);
+        h.stepSeconds(0.1);
         LayerMagicPair* screen = screenIn(scene);
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(LayerMagicPair::isLevelFinished());

@@ -19,7 +19,11 @@ class NodeMagicPairCard;
 
 class LayerMagicPairGame : public PopupBase {
 public:
-    enum Tag { kCloseTag = 0, kGiveUpTag = 1, kBuyMovesTag = 2, kRevealTag = 3, kShopTag = 4 };
+    static constexpr int kCloseTag = 0;
+    static constexpr int kGiveUpTag = 1;
+    static constexpr int kBuyMovesTag = 2;
+    static constexpr int kRevealTag = 3;
+    static constexpr int kShopTag = 4;
     static constexpr int kBuyMovesPrice = 5000;
     static constexpr int kBoughtMoves = 3;
     static constexpr int kRevealPrice = 3000;

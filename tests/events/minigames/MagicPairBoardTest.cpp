@@ -3,10 +3,10 @@
 #include "engine/Diagnostics.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGameShop.h"
 #include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/minigames/magicpair/LayerMagicPairQuit.h"
-#include "events/minigames/magicpair/LayerMagicPairShop.h"
 #include "events/minigames/magicpair/LayerMagicPairWin.h"
 #include "events/minigames/magicpair/MagicPairBoardModel.h"
 #include "events/minigames/magicpair/NodeMagicPairCard.h"
@@ -44,6 +44,16 @@ public:
     static std::pair<int, int> mismatch(const LayerMagicPairGame& board) {
         const auto pairs = pairsOnBoard(board);
         return {pairs[0].first, pairs[1].first};
+    }
+    // Mismatches until no move is left; gives the mismatched pair.
+    std::pair<int, int> spendAllMoves(LayerMagicPairGame& board) {
+        const auto cards = mismatch(board);
+        while (board.model().moves() > 0) {
+            tapCard(h, board, cards.first);
+            tapCard(h, board, cards.second);
+            h.stepSeconds(1.5);
+        }
+        return cards;
     }
     bool tapReveal(LayerMagicPairGame& board) { return h.tap(board.getRevealButton()); }
     bool shopOpen() { return h.runningScene()->getChildByName("LayerMagicPairShop") != nullptr; }
@@ -195,12 +205,7 @@ TEST_F(MagicPairBoardTest, TapScripts) {
          }},
         {"the reveal at 0 moves can win", 1,
          [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
-             const auto [x, y] = mismatch(b);
-             for (int i = 0; i < 5; ++i) {
-                 tapCard(t.h, b, x);
-                 tapCard(t.h, b, y);
-                 t.h.stepSeconds(1.5);
-             }
+             t.spendAllMoves(b);
              ASSERT_TRUE(b.arePanelsShown());
              setStoredInt("magic_booster_count", 3);
              for (int i = 0; i < 3; ++i) {
@@ -230,12 +235,7 @@ TEST_F(MagicPairBoardTest, TapScripts) {
          }},
         {"+3 moves with exactly 5000 coins", 1,
          [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
-             const auto [x, y] = mismatch(b);
-             for (int i = 0; i < 5; ++i) {
-                 tapCard(t.h, b, x);
-                 tapCard(t.h, b, y);
-                 t.h.stepSeconds(1.5);
-             }
+             const int x = t.spendAllMoves(b).first;
              ItemCoins::addCoins(5000 - ItemCoins::getCoins());
              t.h.stepSeconds(0.4);
              ASSERT_TRUE(t.h.tap(b.getBuyMovesPanel()));
@@ -252,12 +252,7 @@ TEST_F(MagicPairBoardTest, TapScripts) {
          }},
         {"short of coins the shop opens and nothing is spent", 1,
          [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
-             const auto [x, y] = mismatch(b);
-             for (int i = 0; i < 5; ++i) {
-                 tapCard(t.h, b, x);
-                 tapCard(t.h, b, y);
-                 t.h.stepSeconds(1.5);
-             }
+             t.spendAllMoves(b);
              ItemCoins::addCoins(4999 - ItemCoins::getCoins());
              setStoredInt("magic_booster_count", 0);
              t.h.stepSeconds(0.4);

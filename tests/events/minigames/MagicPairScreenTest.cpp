@@ -5,10 +5,10 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGameShop.h"
 #include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
-#include "events/minigames/magicpair/LayerMagicPairShop.h"
 #include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
@@ -70,7 +70,7 @@ TEST_F(MagicPairScreenTest, OpensOnTheStoredPathWithTicketsCostAndHint) {
     LayerMagicPair* screen = open();
     ASSERT_NE(screen, nullptr);
     for (int i = 0; i < LayerMagicPair::kStages; ++i) {
-        EXPECT_EQ(screen->getMarkerTimeline(i)->getCurrentFrame(), i < 4 ? 40 : 0) << i;
+        EXPECT_EQ(screen->getStageTimeline(i)->getCurrentFrame(), i < 4 ? 40 : 0) << i;
     }
     for (int j = 0; j < LayerMagicPair::kChests; ++j) {
         EXPECT_EQ(screen->getChestTimeline(j)->getCurrentFrame(), j < 2 ? 40 : 0) << j;
@@ -157,7 +157,7 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
 
         h.stepSeconds(0.9);
         EXPECT_EQ(LayerMagicPair::getLevel(), c.stage);
-        EXPECT_EQ(screen->getMarkerTimeline(c.stage - 1)->getEndFrame(), 40);
+        EXPECT_EQ(screen->getStageTimeline(c.stage - 1)->getEndFrame(), 40);
         h.stepSeconds(0.2);
         EXPECT_EQ(LayerMagicPair::getLevel(), c.nextStage);
         EXPECT_FALSE(LayerMagicPair::isLevelFinished());
@@ -191,7 +191,7 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
             EXPECT_EQ(LayerMagicPair::getLevel(), 8) << "kept until the popup is answered";
             ASSERT_TRUE(h.tap(done->getRoot()->findPath({"panel", "btn_confirm"})));
             EXPECT_EQ(LayerMagicPair::getLevel(), 1);
-            EXPECT_EQ(screen->getMarkerTimeline(0)->getCurrentFrame(), 0);
+            EXPECT_EQ(screen->getStageTimeline(0)->getCurrentFrame(), 0);
             EXPECT_FLOAT_EQ(screen->getBar()->getPercent(), 5.0f);
         } else {
             EXPECT_FALSE(screen->getPlayButton()->isEnabled());

@@ -29,9 +29,6 @@ constexpr const char* kMonthKey = "monthly_index";
 constexpr const char* kYearKey = "monthly_year";
 constexpr const char* kCollectedKey = "monthly_collected";
 constexpr const char* kCollectedVipKey = "monthly_collected_vip";
-constexpr std::array<GameItem, 4> kPercentKinds{
-    GameItem::PercentLevelWinCoins, GameItem::PercentLifeRegeneration,
-    GameItem::PercentLevelChestDiscount, GameItem::PercentStarChestDiscount};
 
 int currentYear() {
     return engine::Clock::localTime().tm_year + 1900;

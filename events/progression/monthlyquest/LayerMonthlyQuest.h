@@ -33,18 +33,23 @@ public:
     static constexpr int kVipMessage = 69;
 
     // Per tier: the free and the VIP reward's kind and amount.
-    static constexpr std::array<int, kTiers> noramlRewards{14, 5, 6, 4, 14, 3, 4, 5, 2, 14,
-                                                           5,  6, 3, 4, 14, 3, 4, 5, 6, 14,
+    static constexpr std::array<int, kTiers> noramlRewards{14, 5, 6, 4, 14, 3, 4, 5, 2,  14,
+                                                           5,  6, 3, 4, 14, 3, 4, 5, 6,  14,
                                                            5,  6, 3, 4, 14, 0, 1, 2, 15, 14};
-    static constexpr std::array<int, kTiers> normalCounts{
-        1000, 1, 1, 1, 1500, 1, 1, 1, 1, 2000, 1, 1, 1, 1, 2500,
-        1,    1, 1, 1, 3000, 1, 1, 1, 1, 4000, 1, 1, 1, 1, 5000};
+    static constexpr std::array<int, kTiers> normalCounts{1000, 1, 1, 1, 1500, 1, 1, 1, 1, 2000,
+                                                          1,    1, 1, 1, 2500, 1, 1, 1, 1, 3000,
+                                                          1,    1, 1, 1, 4000, 1, 1, 1, 1, 5000};
     static constexpr std::array<int, kTiers> vipRewards{37, 0, 1,  2,  14, 3, 4, 35, 36, 14,
                                                         5,  6, 34, 33, 14, 3, 4, 35, 36, 14,
                                                         5,  6, 34, 33, 14, 0, 1, 2,  4,  14};
-    static constexpr std::array<int, kTiers> vipCounts{
-        5, 5, 5,  5,  20000, 5, 5, 10, 10, 20000, 5, 5, 15, 15, 20000,
-        5, 5, 15, 15, 20000, 5, 5, 35, 35, 20000, 5, 5, 5,  5,  20000};
+    static constexpr std::array<int, kTiers> vipCounts{5, 5, 5,  5,  20000, 5, 5, 10, 10, 20000,
+                                                       5, 5, 15, 15, 20000, 5, 5, 15, 15, 20000,
+                                                       5, 5, 35, 35, 20000, 5, 5, 5,  5,  20000};
+
+    /// The percent bonuses the VIP track grants; a new month takes them back.
+    static constexpr std::array<GameItem, 4> kPercentKinds{
+        GameItem::PercentLevelWinCoins, GameItem::PercentLifeRegeneration,
+        GameItem::PercentLevelChestDiscount, GameItem::PercentStarChestDiscount};
 
     static std::vector<bool> collected;
     static std::vector<bool> collectedVip;

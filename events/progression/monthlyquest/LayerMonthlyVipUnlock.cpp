@@ -47,9 +47,7 @@ void addSum(LayerMonthlyVipUnlock::Sums& sums, int kind, int amount) {
         return;
     }
     if (GameItem(kind) == GameItem::AllPercents) {
-        for (const GameItem percent :
-             {GameItem::PercentLevelWinCoins, GameItem::PercentLifeRegeneration,
-              GameItem::PercentLevelChestDiscount, GameItem::PercentStarChestDiscount}) {
+        for (const GameItem percent : LayerMonthlyQuest::kPercentKinds) {
             add(percent);
         }
         return;
@@ -95,8 +93,8 @@ bool LayerMonthlyVipUnlock::init() {
     }
     reachedPanel_ = panel->getChildByName("reached");
     aheadPanel_ = panel->getChildByName("ahead");
-    for (auto [node, row] : {std::pair{reachedPanel_, kReachedTitleRow},
-                             std::pair{aheadPanel_, kAheadTitleRow}}) {
+    for (auto [node, row] :
+         {std::pair{reachedPanel_, kReachedTitleRow}, std::pair{aheadPanel_, kAheadTitleRow}}) {
         engine::Node* title = node ? node->getChildByName("title") : nullptr;
         setTextById(textChild(title), row);
         showTitleForLanguage(title ? title->getChildByName("Image") : nullptr, textChild(title));
@@ -131,8 +129,8 @@ void LayerMonthlyVipUnlock::fillPanel(engine::Node* panel, const Sums& sums) {
         if (slot > kSlots || !place) {
             break;
         }
-        if (auto icon = ItemManager::createItemIcon(GameItem(kind),
-                                                    sums[static_cast<std::size_t>(kind)], 0, true)) {
+        if (auto icon = ItemManager::createItemIcon(
+                GameItem(kind), sums[static_cast<std::size_t>(kind)], 0, true)) {
             place->addChild(icon);
         }
         auto hit = engine::Button::create(kHitPicture);

@@ -95,8 +95,7 @@ void MonthlyQuestIcon::refreshView() {
         setStoredInt("monthly_index", month);
     }
     if (progressText_) {
-        const bool complete =
-            int64_t{200} * month + 200 < LevelDataManager::getLevel();
+        const bool complete = int64_t{200} * month + 200 < LevelDataManager::getLevel();
         progressText_->setString(complete ? getStringById(kCompleteRow)
                                           : std::to_string(inTier) + "/10");
     }

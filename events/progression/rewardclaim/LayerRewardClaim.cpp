@@ -30,7 +30,7 @@ constexpr float kLandedScale = 0.3f;
 constexpr int kGlowTextOffset = 5;
 constexpr int kCopyZ = 5;
 constexpr engine::Vec2 kTarget{50.0f, 1175.0f};
-constexpr const char* kOpenSound = "qx_exi_introduce";
+constexpr const char* kIntroSound = "qx_exi_introduce";
 constexpr const char* kFlySound = "qx_fir_offer";
 
 std::string pendingKeyOf(int kind) {
@@ -45,7 +45,7 @@ std::shared_ptr<LayerRewardClaim> LayerRewardClaim::create() {
 }
 
 bool LayerRewardClaim::init() {
-    playSound(kOpenSound);
+    playSound(kIntroSound);
     if (engine::Node* root = openLayout(getEncString(kLayoutEntry))) {
         addDimLayer(root->getChildByName("mask"));
         if (engine::Timeline* timeline = getTimeline()) {
@@ -94,8 +94,8 @@ void LayerRewardClaim::show() {
     }
     shown_ = true;
     playFrames(0, kOpenEnd);
-    const int n = static_cast<int>(std::count_if(counts_.begin(), counts_.end(),
-                                                 [](int c) { return c > 0; }));
+    const int n = static_cast<int>(
+        std::count_if(counts_.begin(), counts_.end(), [](int c) { return c > 0; }));
     engine::Node* parent = getParent();
     if (n == 0 || !parent) {
         // Nothing to hand out (or nowhere to fly): nothing would ever close the popup.
@@ -140,7 +140,8 @@ void LayerRewardClaim::show() {
         parent->addChild(copy, kCopyZ);
         copies_.push_back(copy);
     }
-    runAfterDelay(this, [this] { startFlight(); }, kFlightDelay);
+    runAfterDelay(
+        this, [this] { startFlight(); }, kFlightDelay);
 }
 
 void LayerRewardClaim::startFlight() {

@@ -23,6 +23,7 @@
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
@@ -178,6 +179,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerShellEvent*>(&popup)) {
         return LayerShellEvent::kCloseTag;
+    }
+    if (dynamic_cast<const LayerMonthlyQuest*>(&popup)) {
+        return LayerMonthlyQuest::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

@@ -20,6 +20,7 @@
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
+#include "foundation/ActivityManager.h"
 #include "foundation/ItemLevelStarProgress.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/LevelDataManager.h"

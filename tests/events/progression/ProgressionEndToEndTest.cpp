@@ -26,22 +26,6 @@ using namespace home_arrival;
 
 class ProgressionEndToEndTest : public BoardFixture {
 protected:
-    // A two-tile level won by two taps; gives its win popup, the board left in place.
-    LayerLevelWin* winLevel(int level) {
-        LayerMahjongBoard* board = startSaved(level, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
-        setFaces(board, {7, 7});
-        harness.tap(board->getTiles()[0].get());
-        harness.tap(board->getTiles()[1].get());
-        for (int frame = 0; frame < 600; ++frame) {
-            harness.stepFrames(1);
-            for (const auto& child : board->getChildren()) {
-                if (auto* win = dynamic_cast<LayerLevelWin*>(child.get())) {
-                    return win;
-                }
-            }
-        }
-        return nullptr;
-    }
     std::shared_ptr<SceneHome> arriveHome() {
         SceneHome::fromType = kEnterFromLevelWon;
         auto home = SceneHome::createScene();
@@ -79,7 +63,7 @@ TEST_F(ProgressionEndToEndTest, FourEventsFillTheColumnShellFirstAndTheQueueOpen
     setStoredInt("dropFreeCount", 0);
     storeEndTime("magicpair_run_endtime", now + LayerMagicPair::kRunLength);
 
-    LayerLevelWin* win = winLevel(40);
+    LayerLevelWin* win = winTwoTileLevel(40);
     ASSERT_NE(win, nullptr);
     harness.stepSeconds(1.0);
     engine::Node* shellBar = win->getChildByName("NodeShellTickets");
@@ -118,7 +102,7 @@ TEST_F(ProgressionEndToEndTest, AFarmPassPlayedThroughToTheNextPass) {
     storeEndTime("piggy_endtime", 0);
     installNativeCallbacks();
     for (int level = 36; level < 51; ++level) {
-        LayerLevelWin* win = winLevel(level);
+        LayerLevelWin* win = winTwoTileLevel(level);
         ASSERT_NE(win, nullptr);
         win->getParent()->removeFromParent();
     }
@@ -165,7 +149,7 @@ TEST_F(ProgressionEndToEndTest, AFarmPassPlayedThroughToTheNextPass) {
         LevelDataManager::setLevel(level);
         engine::Director::getInstance().replaceScene(engine::Scene::create());
         harness.stepSeconds(0.1);
-        LayerLevelWin* win = winLevel(level);
+        LayerLevelWin* win = winTwoTileLevel(level);
         ASSERT_NE(win, nullptr);
         win->getParent()->removeFromParent();
     }

@@ -276,15 +276,9 @@ TEST_F(MonthlyQuestTest, TheIconShowsProgressBadgeAndLoopsWhileRewardsWait) {
 class MonthlyQuestRunTest : public BoardFixture {
 protected:
     void winLevel(int level) {
-        LayerMahjongBoard* board = startSaved(level, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
-        setFaces(board, {7, 7});
-        harness.tap(board->getTiles()[0].get());
-        harness.tap(board->getTiles()[1].get());
-        for (int frame = 0; frame < 600 && !childOfType<LayerLevelWin>(board); ++frame) {
-            harness.stepFrames(1);
-        }
-        ASSERT_NE(childOfType<LayerLevelWin>(board), nullptr);
-        board->removeFromParent();
+        LayerLevelWin* win = winTwoTileLevel(level);
+        ASSERT_NE(win, nullptr);
+        win->getParent()->removeFromParent();
     }
     LayerMonthlyQuest* openQuest(engine::Node* scene) {
         auto screen = std::make_shared<LayerMonthlyQuest>();

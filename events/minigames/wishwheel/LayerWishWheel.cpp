@@ -6,6 +6,7 @@
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/minigames/StageEventState.h"
 #include "events/minigames/wishwheel/WishWheelRules.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameStatics.h"
@@ -109,12 +110,11 @@ void LayerWishWheel::reset() {
 }
 
 int LayerWishWheel::getTickets() {
-    return std::max(getStoredInt(kTicketsKey, kStartTickets), 0);
+    return storedTickets(kTicketsKey, kStartTickets);
 }
 
 void LayerWishWheel::addTickets(int n) {
-    const long long tickets = static_cast<long long>(getTickets()) + n;
-    setStoredInt(kTicketsKey, static_cast<int>(std::clamp<long long>(tickets, 0, INT_MAX)));
+    addStoredTickets(kTicketsKey, kStartTickets, n);
 }
 
 int LayerWishWheel::getPot() {

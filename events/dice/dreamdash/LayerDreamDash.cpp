@@ -1795,9 +1795,7 @@ void LayerDreamDash::showStageCompleteCongratulation() {
     }
     setTextById(panel->getChildByName<engine::Text>("title"), 312);
     setTextByIdLines(panel->getChildByName<engine::Text>("subtitle"), 557, 2);
-    countUpElapsed_ = 0.0f;
-    countUpSound_ = true;
-    countUpRunning_ = true;
+    countUp_.start();
     secondPass_ = false;
     schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_count_up");
     playBackgroundEffect(panel->getChildByName("rays_holder"));
@@ -1834,25 +1832,8 @@ void LayerDreamDash::advanceStage() {
 }
 
 void LayerDreamDash::onCountUpStep(float dt) {
-    countUpElapsed_ += dt;
-    if (countUpElapsed_ >= 0.06f && countUpSound_) {
-        countUpElapsed_ = 0.0f;
-        playSound("qx_mul_tomb");
-    }
-    if (countUpRunning_ && countLabel_) {
-        const int shown =
-            dreamDashCountUpStep(std::atoi(countLabel_->getString().c_str()), stageTotal);
-        if (shown == stageTotal) {
-            countUpRunning_ = false;
-            countUpSound_ = false;
-        }
-        countLabel_->setString(std::to_string(shown));
-        if (countUpRunning_) {
-            return;
-        }
-    } else if (countUpRunning_) {
-        countUpRunning_ = false;
-        countUpSound_ = false;
+    if (countUp_.step(dt, countLabel_, stageTotal)) {
+        return;
     }
     unschedule("dream_dash_count_up");
     finishCountUp();

@@ -7,6 +7,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "events/dice/dreamdash/DreamDashCountUp.h"
 #include "events/dice/dreamdash/DreamDashRules.h"
 #include "foundation/PopupBase.h"
 #include "scenes/PendingReward.h"
@@ -242,8 +243,6 @@ private:
     engine::Node* countHolder_ = nullptr;
     engine::Node* prizeHolder_ = nullptr;
     engine::Node* collectButton_ = nullptr;
-    float countUpElapsed_ = 0.0f;
-    bool countUpSound_ = false;
-    bool countUpRunning_ = false;
+    DreamDashCountUp countUp_;
     bool secondPass_ = false;
 };

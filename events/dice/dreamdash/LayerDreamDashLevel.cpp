@@ -359,32 +359,14 @@ void LayerDreamDashLevel::showAllBoardsCongratulation() {
     if (counter_) {
         counter_->setString("0");
     }
-    counting_ = true;
-    countSound_ = true;
-    countElapsed_ = 0.0f;
+    countUp_.start();
     schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_bonus_count");
 }
 
 void LayerDreamDashLevel::onCountUpStep(float dt) {
-    countElapsed_ += dt;
-    if (countElapsed_ >= 0.06f && countSound_) {
-        countElapsed_ = 0.0f;
-        playSound("qx_mul_tomb");
+    if (countUp_.step(dt, counter_, kRoundBonus)) {
+        return;
     }
-    if (counting_ && counter_) {
-        const int shown =
-            dreamDashCountUpStep(std::atoi(counter_->getString().c_str()), kRoundBonus);
-        if (shown == kRoundBonus) {
-            counting_ = false;
-            countSound_ = false;
-        }
-        counter_->setString(std::to_string(shown));
-        if (counting_) {
-            return;
-        }
-    }
-    counting_ = false;
-    countSound_ = false;
     unschedule("dream_dash_bonus_count");
     if (claim_) {
         claim_->setScale(0.1f);

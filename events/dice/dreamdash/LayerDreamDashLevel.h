@@ -5,6 +5,7 @@
 // its congratulation and information panels, and the shop and help buttons. Tapping the open
 // stage goes to the board; the close button gives the arrival queue its next step.
 
+#include "events/dice/dreamdash/DreamDashCountUp.h"
 #include "foundation/PopupBase.h"
 
 #include <array>
@@ -74,7 +75,5 @@ private:
     engine::BitmapText* counter_ = nullptr;
     engine::Node* claim_ = nullptr;
     bool backgroundPlayed_ = false;
-    bool counting_ = false;
-    bool countSound_ = false;
-    float countElapsed_ = 0.0f;
+    DreamDashCountUp countUp_;
 };

@@ -73,6 +73,17 @@ void throwOnce(GameHarness& h, LayerDreamDash* board, double settle = 6.0) {
     h.stepSeconds(settle);
 }
 
+// Seeds rand() so that its next draw from a pool of poolSize entries is this entry.
+void seedDraw(int poolSize, int entry) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % poolSize == entry) {
+            std::srand(seed);
+            return;
+        }
+    }
+}
+
 template <class T> std::vector<T*> childrenOf(engine::Node* parent) {
     std::vector<T*> found;
     for (const auto& child : parent->getChildren()) {
@@ -476,13 +487,7 @@ TEST(DreamDashTimedGiftTest, AnExpiredGiftGoesAndAStoredCellOutsideTheTableIsNoG
 
 // Seeds rand() so that the gift box draws this pool entry.
 void seedGiftBox(int entry) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 15 == entry) {
-            std::srand(seed);
-            return;
-        }
-    }
+    seedDraw(15, entry);
 }
 
 TEST(DreamDashGiftBoxTest, ACoinPrizeIsTheStagesFromTheDrawAndSurvivesARelaunch) {
@@ -586,13 +591,7 @@ TEST(DreamDashBoardTest, TheFirstThrowPlaysThroughTouchesToTheCoinTool) {
 
 // Seeds rand() so that the milestone popup's third reward is this pool entry.
 void seedThirdReward(int entry) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 13 == entry) {
-            std::srand(seed);
-            return;
-        }
-    }
+    seedDraw(13, entry);
 }
 
 engine::Node* panelOf(engine::Node* popup) {

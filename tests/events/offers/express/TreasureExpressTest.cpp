@@ -6,7 +6,6 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/express/LayerSaleTreasureExpressComplete.h"
 #include "events/offers/express/LayerSaleTreasureExpressHelp.h"
 #include "events/offers/express/LayerTreasureExpressTicketsWon.h"
@@ -24,6 +23,7 @@
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
+#include "support/SettledHome.h"
 
 #include <gtest/gtest.h>
 #include <memory>

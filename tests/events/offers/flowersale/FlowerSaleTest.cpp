@@ -3,7 +3,6 @@
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/flowersale/FlowerSaleIcon.h"
 #include "events/offers/flowersale/LayerFlowerSaleComplete.h"
 #include "events/offers/flowersale/LayerFlowerSaleSelect.h"
@@ -18,6 +17,7 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
+#include "support/SettledHome.h"
 
 #include <gtest/gtest.h>
 #include <memory>

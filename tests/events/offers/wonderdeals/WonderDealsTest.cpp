@@ -5,7 +5,6 @@
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/wonderdeals/LayerWonderDealsComplete.h"
 #include "events/offers/wonderdeals/WonderDealsIcon.h"
 #include "events/offers/wonderdeals/WonderDealsItem.h"
@@ -21,6 +20,7 @@
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
+#include "support/SettledHome.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-// A returning player's home scene for the offers' tests: its first guides are done, the daily
+// A returning player's home scene for the events' tests: its first guides are done, the daily
 // reward has been taken and this run's rotating sale has shown, so no screen stands over the
 // icons when the scene starts.
 

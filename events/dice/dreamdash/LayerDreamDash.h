@@ -4,6 +4,8 @@
 // the dice and tickets, the timed-gift cycle) and, as instances, its board over the home scene: a
 // stage's tools on the 30-cell loop, the throw of two dice, the piece's steps, the step coins into
 // the stage's coin bar with its milestones, and the gift box and timed gift on the cells.
+// The board's code is spread by topic over LayerDreamDash.cpp (state and building) and
+// LayerDreamDash{Throw,Gifts,Controls,Milestones}.cpp, which share LayerDreamDashInternal.h.
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"

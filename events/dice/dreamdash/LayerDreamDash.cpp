@@ -356,7 +356,7 @@ void LayerDreamDash::show() {
     if (tutorial_) {
         tutorial_->setVisible(false);
         for (const char* name : {"btn_tutorial_close", "btn_tutorial_close_tall"}) {
-            setShown(tutorial_->getChildByName(name), false);
+            setNodeShown(tutorial_->getChildByName(name), false);
         }
         if (auto* normal = tutorial_->getChildByName<engine::Widget>("btn_tutorial_close")) {
             normal->setEnabled(false);
@@ -374,8 +374,8 @@ void LayerDreamDash::show() {
         noDice_->setPosition(tallAware(kNoDiceAt));
     }
     const bool hasDice = getDiceCount() >= 1;
-    setShown(rollButton_, hasDice);
-    setShown(noDice_, !hasDice);
+    setNodeShown(rollButton_, hasDice);
+    setNodeShown(noDice_, !hasDice);
     redrawCounters();
     coinPrize = std::max(0, getStoredInt(numbered("gold_star_", stageIndex), 0));
     if (prizeLabel_) {
@@ -406,7 +406,7 @@ void LayerDreamDash::show() {
     if (static_cast<long long>(now) - getStoredInt("intervalFirstBuyTime", 0) >
             kPurchaseGiftSeconds - 1 &&
         static_cast<long long>(now) - getStoredInt("intervalFlyTime", 0) > kFlySeconds - 1) {
-        setShown(airplane_, false);
+        setNodeShown(airplane_, false);
         runAfterDelay(
             this, [this] { flyAirplane(); }, 0.6f);
         setStoredInt("intervalFlyTime", now);
@@ -458,13 +458,13 @@ void LayerDreamDash::showStageNodes() {
     }
     for (int s = 1; s <= kDreamDashStages; ++s) {
         const bool current = s == stageIndex + 1;
-        setShown(board_->getChildByName(numbered("bg_", s)), current);
-        setShown(board_->getChildByName(numbered("map_", s)), false);
+        setNodeShown(board_->getChildByName(numbered("bg_", s)), current);
+        setNodeShown(board_->getChildByName(numbered("map_", s)), false);
         engine::Node* trees = board_->getChildByName(numbered("node_bg_", s));
-        setShown(trees, current);
+        setNodeShown(trees, current);
         for (int t = 1; trees && t <= 4; ++t) {
-            setShown(trees->getChildByName(numbered("tree_", t)),
-                     current && t == milestonesTaken + 1);
+            setNodeShown(trees->getChildByName(numbered("tree_", t)),
+                         current && t == milestonesTaken + 1);
         }
     }
     for (int k = 1; coinBar_ && k <= kDreamDashMilestones; ++k) {
@@ -529,12 +529,6 @@ std::string prizeText(int prize) {
     char text[32];
     std::snprintf(text, sizeof text, dreamDashPrizeFormat(), prize / 1000, (prize % 1000) / 100);
     return text;
-}
-
-void setShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
 }
 
 // Loops frames openEnd..loopEnd of a board popup's timeline after its opening, while it lives.

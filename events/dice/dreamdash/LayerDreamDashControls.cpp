@@ -72,7 +72,7 @@ void LayerDreamDash::onTick(float) {
     int giftLeft = getGiftLeftTime();
     if (giftLeft < 0) {
         giftPresent = false;
-        setShown(toolNodes[static_cast<std::size_t>(giftSlot)], false);
+        setNodeShown(toolNodes[static_cast<std::size_t>(giftSlot)], false);
         giftLeft = 0;
     }
     setTextFitted(giftText_, formatHms(giftLeft));
@@ -99,9 +99,9 @@ void LayerDreamDash::onButtonTouch(engine::Widget* button, engine::TouchEventTyp
         break;
     case kRollTag:
         setStoredInt("showDiceGuideTimes", getStoredInt("showDiceGuideTimes", 0) + 1);
-        setShown(firstRollHint_, false);
-        setShown(finger_.get(), false);
-        setShown(rollPrompt_, true);
+        setNodeShown(firstRollHint_, false);
+        setNodeShown(finger_.get(), false);
+        setNodeShown(rollPrompt_, true);
         if (!getStoredBool("showDreamDashGuide", false)) {
             playFrames(100, 160);
             setStoredBool("showDreamDashGuide", true);
@@ -214,8 +214,8 @@ void LayerDreamDash::pulseDiceLabel() {
 
 void LayerDreamDash::setDiceButtonsLit(bool lit) {
     if (!rollButton_ || !noDice_) {
-        setShown(rollButton_, lit);
-        setShown(noDice_, !lit);
+        setNodeShown(rollButton_, lit);
+        setNodeShown(noDice_, !lit);
         return;
     }
     rollButton_->stopAllActions();
@@ -302,9 +302,9 @@ void LayerDreamDash::setDiceButtonState(int state) {
 }
 
 void LayerDreamDash::showRollHint() {
-    setShown(firstRollHint_, false);
-    setShown(finger_.get(), false);
-    setShown(rollPrompt_, true);
+    setNodeShown(firstRollHint_, false);
+    setNodeShown(finger_.get(), false);
+    setNodeShown(rollPrompt_, true);
     if (!hintBubble_) {
         return;
     }
@@ -318,9 +318,9 @@ void LayerDreamDash::showRollHint() {
     hintBubble_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.917f), engine::CallFunc::create([this] {
             if (!getStoredBool("showDreamDashGuide", false)) {
-                setShown(finger_.get(), true);
-                setShown(firstRollHint_, true);
-                setShown(rollPrompt_, false);
+                setNodeShown(finger_.get(), true);
+                setNodeShown(firstRollHint_, true);
+                setNodeShown(rollPrompt_, false);
             }
         }),
         engine::Show::create(), engine::ScaleTo::create(0.2f, 1.0f)));

@@ -61,7 +61,7 @@ void LayerDreamDash::placeTimedGift() {
         std::shared_ptr<engine::Node> gift = engine::loadLayout(getEncString(kTimedGiftEntry));
         if (gift) {
             giftText_ = gift->getChildByName<engine::Text>("Text");
-            setShown(gift->getChildByName("light"), false);
+            setNodeShown(gift->getChildByName("light"), false);
             tools_->addChild(gift);
             icon = gift.get();
             toolNodes[slot] = icon;
@@ -78,7 +78,7 @@ void LayerDreamDash::placeTimedGift() {
         this,
         [this, icon] {
             giftPresent = true;
-            setShown(icon, true);
+            setNodeShown(icon, true);
             onTick(0.0f);
         },
         1.0f);
@@ -178,7 +178,7 @@ void LayerDreamDash::showGiftBox() {
         }),
         engine::DelayTime::create(1.3333f),
         engine::CallFunc::create([this, boxNode, holder, held, prize, kind, amount, target, below] {
-            setShown(holder, true);
+            setNodeShown(holder, true);
             playSound("qx_fir_offer");
             const engine::Vec2 from =
                 holder ? holder->convertToWorldSpace({}) : boxNode->convertToWorldSpace({});

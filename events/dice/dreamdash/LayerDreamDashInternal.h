@@ -30,7 +30,6 @@ std::string numbered(const char* prefix, int n);
 engine::Vec2 tallAware(engine::Vec2 p);
 engine::Vec2 worldOf(engine::Node* node);
 std::string prizeText(int prize);
-void setShown(engine::Node* node, bool shown);
 // Loops frames openEnd..loopEnd of a board popup's timeline after its opening, while it lives.
 void loopAfterOpening(engine::Node* popup, const std::shared_ptr<engine::Timeline>& timeline,
                       int openEnd, float delay);

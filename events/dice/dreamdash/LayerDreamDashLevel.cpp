@@ -42,12 +42,6 @@ std::string numbered(const char* prefix, int n) {
     return prefix + std::to_string(n);
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
 void setEnabled(engine::Node* node, bool enabled) {
     if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
         widget->setEnabled(enabled);
@@ -123,8 +117,8 @@ void LayerDreamDashLevel::build() {
             continue;
         }
         bindButton(tagged(entry->getChildByName("btn"), i + 1));
-        setShown(entry->getChildByName(numbered("icon_", i + 1)), true);
-        setShown(entry->getChildByName("mark_3"), false);
+        setNodeShown(entry->getChildByName(numbered("icon_", i + 1)), true);
+        setNodeShown(entry->getChildByName("mark_3"), false);
         stageTimelines_[static_cast<std::size_t>(i)] =
             engine::loadTimeline(getEncString(kStageTimelineEntry));
         if (stageTimelines_[static_cast<std::size_t>(i)]) {
@@ -192,9 +186,9 @@ void LayerDreamDashLevel::show() {
     }
     refreshStages();
     playBackgroundEffect();
-    setShown(guide_, false);
-    setShown(finger_.get(), false);
-    setShown(stagesGroup_, true);
+    setNodeShown(guide_, false);
+    setNodeShown(finger_.get(), false);
+    setNodeShown(stagesGroup_, true);
     if (entries_[0]) {
         entries_[0]->setLocalZOrder(14);
     }
@@ -207,8 +201,8 @@ void LayerDreamDashLevel::show() {
 }
 
 void LayerDreamDashLevel::startGuide() {
-    setShown(guide_, true);
-    setShown(stagesGroup_, false);
+    setNodeShown(guide_, true);
+    setNodeShown(stagesGroup_, false);
     setStoredBool("showDreamDashLevelGuide", true);
     runAfterDelay(
         this,
@@ -224,9 +218,9 @@ void LayerDreamDashLevel::startGuide() {
                         entries_[0]->setLocalZOrder(15);
                     }
                     // The first stage lies above the guide: the player taps it through.
-                    setShown(stagesGroup_, true);
+                    setNodeShown(stagesGroup_, true);
                     playFrames(110, 160);
-                    setShown(finger_.get(), true);
+                    setNodeShown(finger_.get(), true);
                 },
                 0.1667f);
         },
@@ -316,18 +310,25 @@ void LayerDreamDashLevel::playBackgroundEffect() {
     }
 }
 
+std::shared_ptr<engine::Node> LayerDreamDashLevel::openPanel(int entry) {
+    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(entry));
+    if (panel) {
+        addChild(panel, 5);
+        addDimLayer(panel->getChildByName("bg"));
+    }
+    return panel;
+}
+
 void LayerDreamDashLevel::showAllBoardsCongratulation() {
     if (congratulation_.lock()) {
         return;
     }
     playSound("qx_pre_motorbike");
-    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(kCongratulationEntry));
+    std::shared_ptr<engine::Node> panel = openPanel(kCongratulationEntry);
     if (!panel) {
         return;
     }
-    addChild(panel, 5);
     congratulation_ = panel;
-    addDimLayer(panel->getChildByName("bg"));
     engine::Node* body = panel->getChildByName("panel");
     if (!body) {
         return;
@@ -336,7 +337,7 @@ void LayerDreamDashLevel::showAllBoardsCongratulation() {
     counter_ = holder ? holder->getChildByName<engine::BitmapText>("counter") : nullptr;
     claim_ = tagged(body->getChildByName("btn_claim"), kClaimTag);
     bindButton(claim_);
-    setShown(claim_, false);
+    setNodeShown(claim_, false);
     setTextById(textChild(claim_), 310);
     auto* title = body->getChildByName<engine::Text>("title");
     setTextById(title, 312);
@@ -381,13 +382,11 @@ void LayerDreamDashLevel::showInfoPanel() {
         return;
     }
     playSound(LayerDreamDash::kPopupSound);
-    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(kInfoEntry));
+    std::shared_ptr<engine::Node> panel = openPanel(kInfoEntry);
     if (!panel) {
         return;
     }
-    addChild(panel, 5);
     info_ = panel;
-    addDimLayer(panel->getChildByName("bg"));
     if (engine::Node* body = panel->getChildByName("panel")) {
         engine::Node* ok = tagged(body->getChildByName("btn_ok"), kInfoTag);
         bindButton(ok);
@@ -413,9 +412,9 @@ void LayerDreamDashLevel::tapStage(int tag) {
     if (tag != currentStage() + 1) {
         return;
     }
-    setShown(guide_, false);
-    setShown(finger_.get(), false);
-    setShown(stagesGroup_, true);
+    setNodeShown(guide_, false);
+    setNodeShown(finger_.get(), false);
+    setNodeShown(stagesGroup_, true);
     playSound(LayerDreamDash::kPopupSound);
     // The board takes over; the queue goes on when the dream dash is left from the map.
     closePopup(kCloseStart, kCloseEnd, false, kCloseDelay);

@@ -60,6 +60,8 @@ private:
     void build();
     void tapStage(int tag);
     void startGuide();
+    /// Loads a panel layout over the map, dimmed; null when it is missing.
+    std::shared_ptr<engine::Node> openPanel(int entry);
 
     bool built_ = false;
     engine::Node* board_ = nullptr;

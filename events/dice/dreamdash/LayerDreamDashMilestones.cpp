@@ -365,7 +365,7 @@ void LayerDreamDash::finishCountUp() {
                     countHolder_->stopAllActions();
                     countHolder_->setPosition({-3.0f, -40.0f});
                 }
-                setShown(prizeHolder_, false);
+                setNodeShown(prizeHolder_, false);
                 if (countLabel_) {
                     countLabel_->setString(std::to_string(countUpTarget));
                     countLabel_->setScale(1.0f);

@@ -69,8 +69,8 @@ void LayerDreamDash::rollDice() {
         openShop();
         return;
     }
-    setShown(rollButton_, true);
-    setShown(noDice_, false);
+    setNodeShown(rollButton_, true);
+    setNodeShown(noDice_, false);
     // The two draws come first, also for the fixed first throw, so later draws stay aligned.
     faceA = std::rand() % 6 + 1;
     faceB = std::rand() % 6 + 1;
@@ -226,7 +226,7 @@ void LayerDreamDash::land(int kind, engine::Node* icon) {
     case DreamDashLanding::TimedGift:
         if (giftPresent) {
             giftPresent = false;
-            setShown(toolNodes[static_cast<std::size_t>(giftSlot)], false);
+            setNodeShown(toolNodes[static_cast<std::size_t>(giftSlot)], false);
             collectTimedGift();
         }
         break;

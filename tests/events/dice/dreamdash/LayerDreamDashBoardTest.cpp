@@ -15,6 +15,7 @@
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -537,9 +538,7 @@ TEST(DreamDashGiftBoxTest, OtherRewardsArePaidOnceEvenWhenTheBoardGoesDuringTheB
 // --- a throw as the player makes it -----------------------------------------------------------
 
 TEST(DreamDashBoardTest, TheFirstThrowPlaysThroughTouchesToTheCoinTool) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
+    GameHarness h(noScene());
     LayerDailyReward::hasShow = true;
     SceneHome::fromType = kEnterFromStart;
     auto home = SceneHome::createScene();

@@ -16,8 +16,8 @@
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerRate.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
-#include "support/SettledHome.h"
 
 #include <gtest/gtest.h>
 
@@ -216,13 +216,9 @@ engine::Node* button(engine::Node* popup, const char* name) {
 }
 
 TEST(DreamDashRunTest, ARunPlaysThroughFromItsStartToTheNextStage) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
+    GameHarness h(noScene());
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     settleHomeArrivals();
     LayerRate::hasShow = true;
     ItemQuest::willReward = false;

@@ -19,8 +19,8 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
-#include "support/SettledHome.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -103,12 +103,6 @@ TEST(WonderDealsStateTest, APaidDealIsCreditedFromItsStartedPurchaseAndStepsTheC
 }
 
 // --- the screen ------------------------------------------------------------------------------
-
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
 
 class WonderDealsScreenTest : public ::testing::Test {
 protected:
@@ -288,9 +282,7 @@ TEST(WonderDealsPurchaseTest, AStartedPurchaseIsDeliveredOnceInTheHomeAndLevelSc
 TEST(WonderDealsPlayThroughTest, TheChainIsWalkedFromTheFirstFreeDealToAPaidOne) {
     GameHarness h(noScene());
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     LayerWonderDeals::endTime = -1;
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the deals while a place is free.

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the board's source files share: fixed points and frames of the board and its popups, and
-// the small node helpers they all use (defined in LayerDreamDash.cpp). Private to the board.
+// What the dream dash's board files and its stage map share: fixed points and frames of the board
+// and its popups, and small node helpers (defined in LayerDreamDash.cpp). Private to the event.
 
 #include "engine/Geometry.h"
 
@@ -25,7 +25,7 @@ inline constexpr int kPopupOpenEnd = 36;
 inline constexpr int kPopupLoopEnd = 335;
 inline constexpr float kPopupLoopDelay = 0.6f;
 
-// The board's node helpers.
+// Node helpers.
 std::string numbered(const char* prefix, int n);
 engine::Vec2 tallAware(engine::Vec2 p);
 engine::Vec2 worldOf(engine::Node* node);

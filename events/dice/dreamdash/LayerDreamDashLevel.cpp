@@ -1,5 +1,10 @@
 #include "events/dice/dreamdash/LayerDreamDashLevel.h"
 
+// [SECTION] The map: building and showing
+// [SECTION] Stages and guide
+// [SECTION] Round bonus and information panels
+// [SECTION] Buttons
+
 #include "engine/Actions.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
@@ -8,6 +13,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/dreamdash/LayerDreamDashHelp.h"
+#include "events/dice/dreamdash/LayerDreamDashInternal.h"
 #include "events/dice/dreamdash/LayerDreamDashShop.h"
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
@@ -19,6 +25,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+using dreamdash::numbered;
+using dreamdash::runOwnTimeline;
 
 namespace {
 
@@ -38,10 +47,6 @@ constexpr const char* kFingerAtlas = "fox_follow/fox_uneasy/dq_doily_beenies.atl
 constexpr const char* kBalloonSkeleton = "fox_follow/fox_resolve/balloon.skel";
 constexpr const char* kBalloonAtlas = "fox_follow/fox_resolve/balloon.atlas";
 
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
 void setEnabled(engine::Node* node, bool enabled) {
     if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
         widget->setEnabled(enabled);
@@ -53,15 +58,11 @@ int currentStage() {
     return dreamDashStageInRange(getStoredInt(numbered("dice_level_", round), 0));
 }
 
-std::shared_ptr<engine::Timeline> playOn(engine::Node* node, int entry, int start, int end) {
-    std::shared_ptr<engine::Timeline> timeline = runLayoutTimeline(node, entry, start);
-    if (timeline) {
-        timeline->gotoFrameAndPlay(start, end, false);
-    }
-    return timeline;
-}
-
 } // namespace
+
+// =================================================================================================
+// [SECTION] The map: building and showing
+// =================================================================================================
 
 void LayerDreamDashLevel::onEnter() {
     PopupBase::onEnter();
@@ -200,6 +201,10 @@ void LayerDreamDashLevel::show() {
     }
 }
 
+// =================================================================================================
+// [SECTION] Stages and guide
+// =================================================================================================
+
 void LayerDreamDashLevel::startGuide() {
     setNodeShown(guide_, true);
     setNodeShown(stagesGroup_, false);
@@ -299,7 +304,7 @@ void LayerDreamDashLevel::playBackgroundEffect() {
         return;
     }
     background->addChild(effect);
-    playOn(effect.get(), kBackgroundEntry, 0, 155);
+    runOwnTimeline(effect.get(), kBackgroundEntry, 0, 155);
     for (int i = 1; i <= 5; ++i) {
         if (auto* p = effect->getChildByName<engine::ParticleSystem>(numbered("particle_", i))) {
             p->setDuration(3.0f);
@@ -309,6 +314,10 @@ void LayerDreamDashLevel::playBackgroundEffect() {
         background->setPositionY(background->getPositionY() + 80.0f);
     }
 }
+
+// =================================================================================================
+// [SECTION] Round bonus and information panels
+// =================================================================================================
 
 std::shared_ptr<engine::Node> LayerDreamDashLevel::openPanel(int entry) {
     std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(entry));
@@ -343,7 +352,7 @@ void LayerDreamDashLevel::showAllBoardsCongratulation() {
     setTextById(title, 312);
     showTitleForLanguage(body->getChildByName("title_pic"), title);
     setTextByIdLines(body->getChildByName<engine::Text>("text"), 313, 2);
-    panelTimeline_ = playOn(panel.get(), kCongratulationEntry, 0, 47);
+    panelTimeline_ = runOwnTimeline(panel.get(), kCongratulationEntry, 0, 47);
     std::weak_ptr<engine::Timeline> weak = panelTimeline_;
     runAfterDelay(
         panel.get(),
@@ -396,7 +405,7 @@ void LayerDreamDashLevel::showInfoPanel() {
         showTitleForLanguage(body->getChildByName("title_pic"), title);
         setTextByIdLines(body->getChildByName<engine::Text>("text"), 565, 3);
     }
-    std::shared_ptr<engine::Timeline> timeline = playOn(panel.get(), kInfoEntry, 0, 36);
+    std::shared_ptr<engine::Timeline> timeline = runOwnTimeline(panel.get(), kInfoEntry, 0, 36);
     std::weak_ptr<engine::Timeline> weak = timeline;
     runAfterDelay(
         panel.get(),
@@ -407,6 +416,10 @@ void LayerDreamDashLevel::showInfoPanel() {
         },
         0.6f);
 }
+
+// =================================================================================================
+// [SECTION] Buttons
+// =================================================================================================
 
 void LayerDreamDashLevel::tapStage(int tag) {
     if (tag != currentStage() + 1) {

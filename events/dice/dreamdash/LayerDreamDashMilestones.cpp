@@ -2,6 +2,9 @@
 
 // The stage's milestones: their reward popup, and the stage's completion with its coins.
 
+// [SECTION] Milestone rewards
+// [SECTION] Stage completion and its coins
+
 #include "engine/Actions.h"
 #include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
@@ -50,7 +53,7 @@ engine::Node* slotOf(engine::Node* panel, int i) {
 } // namespace
 
 // =================================================================================================
-// [SECTION] Milestones and stage completion
+// [SECTION] Milestone rewards
 // =================================================================================================
 
 void LayerDreamDash::showStageReward() {
@@ -209,6 +212,10 @@ void LayerDreamDash::playBackgroundEffect(engine::Node* holder) {
         timeline->gotoFrameAndPlay(0, 155, true);
     }
 }
+
+// =================================================================================================
+// [SECTION] Stage completion and its coins
+// =================================================================================================
 
 void LayerDreamDash::showStageCompleteCongratulation() {
     if (getCongratulation()) {

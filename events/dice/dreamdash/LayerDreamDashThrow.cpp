@@ -3,6 +3,10 @@
 // The board's throw: the dice, the piece's steps, the landing on a tool and the coin flights
 // that fill the stage's bar.
 
+// [SECTION] Board: the throw and the steps
+// [SECTION] Board: the landing and its flights
+// [SECTION] Board: the coin bar and the throw's end
+
 #include "engine/Actions.h"
 #include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
@@ -56,7 +60,7 @@ engine::Vec2 itemTarget() {
 } // namespace
 
 // =================================================================================================
-// [SECTION] Board: the throw, the steps and the landing
+// [SECTION] Board: the throw and the steps
 // =================================================================================================
 
 void LayerDreamDash::rollDice() {
@@ -204,6 +208,10 @@ void LayerDreamDash::arrive() {
                                                          : nullptr);
 }
 
+// =================================================================================================
+// [SECTION] Board: the landing and its flights
+// =================================================================================================
+
 void LayerDreamDash::land(int kind, engine::Node* icon) {
     const engine::Vec2 from = icon ? worldOf(icon) : worldOf(piece_);
     switch (dreamDashLandingOf(kind)) {
@@ -271,6 +279,10 @@ void LayerDreamDash::addGoldStar(int amount) {
     coinPrize = static_cast<int>(std::min<long long>(prize, INT_MAX));
     setStoredInt(key, coinPrize);
 }
+
+// =================================================================================================
+// [SECTION] Board: the coin bar and the throw's end
+// =================================================================================================
 
 void LayerDreamDash::flyBarCoins(int kind, engine::Node* icon) {
     playSound("qx_fir_offer");

@@ -36,6 +36,41 @@ namespace {
 constexpr int kGiftBoxEntry = 2801;
 constexpr int kTimedGiftEntry = 2802;
 constexpr int kGiftPopupEntry = 2805;
+
+// Restarts and shows the gift box's particle systems first..last.
+void burstParticles(engine::Node* box, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        if (auto* p = box->getChildByName<engine::ParticleSystem>(numbered("particle_", i))) {
+            p->resetSystem();
+            p->setVisible(true);
+        }
+    }
+}
+
+// Where the gift box's reward flies, in the box's space before it is lowered: the dice button,
+// the coin prize or the items corner.
+engine::Vec2 giftBoxFlightTarget(int kind, bool prize) {
+    if (kind == static_cast<int>(GameItem::DreamDashDice)) {
+        return {240.0f, 170.0f};
+    }
+    return prize ? engine::Vec2{192.0f, isTallScreen() ? 1372.59f : 1212.59f}
+                 : engine::Vec2{-310.0f, isTallScreen() ? 1390.0f : 1230.0f};
+}
+
+// The reward's glowing icon stands on holder for a moment before its flight.
+void showRewardGlow(engine::Node* holder, int kind, int amount) {
+    if (!holder) {
+        return;
+    }
+    auto glow = ItemManager::createItemIconGlow(GameItem(kind), amount, 0, true);
+    if (glow) {
+        holder->addChild(glow);
+        glow->runAction(engine::Sequence::create(engine::DelayTime::create(1.3333f),
+                                                 engine::Hide::create(),
+                                                 engine::RemoveSelf::create()));
+    }
+}
+
 } // namespace
 
 // =================================================================================================
@@ -143,39 +178,17 @@ void LayerDreamDash::showGiftBox() {
         }
     });
     engine::Node* boxNode = box.get();
-    auto particles = [boxNode](int first, int last) {
-        for (int i = first; i <= last; ++i) {
-            if (auto* p =
-                    boxNode->getChildByName<engine::ParticleSystem>(numbered("particle_", i))) {
-                p->resetSystem();
-                p->setVisible(true);
-            }
-        }
-    };
-    const engine::Vec2 target = kind == static_cast<int>(GameItem::DreamDashDice)
-                                    ? engine::Vec2{240.0f, 170.0f}
-                                : prize ? engine::Vec2{192.0f, isTallScreen() ? 1372.59f : 1212.59f}
-                                        : engine::Vec2{-310.0f, isTallScreen() ? 1390.0f : 1230.0f};
+    const engine::Vec2 target = giftBoxFlightTarget(kind, prize);
     const float below = isTallScreen() ? 720.0f : 640.0f;
     box->runAction(engine::Sequence::create(
-        engine::DelayTime::create(1.5833f), engine::CallFunc::create([particles] {
+        engine::DelayTime::create(1.5833f), engine::CallFunc::create([boxNode] {
             playSound("qx_fes_generosity");
-            particles(1, 3);
+            burstParticles(boxNode, 1, 3);
         }),
         engine::DelayTime::create(0.45f),
-        engine::CallFunc::create([particles] { particles(4, 8); }),
-        engine::DelayTime::create(0.9167f), engine::CallFunc::create([holder, kind, amount] {
-            if (!holder) {
-                return;
-            }
-            auto glow = ItemManager::createItemIconGlow(GameItem(kind), amount, 0, true);
-            if (glow) {
-                holder->addChild(glow);
-                glow->runAction(engine::Sequence::create(engine::DelayTime::create(1.3333f),
-                                                         engine::Hide::create(),
-                                                         engine::RemoveSelf::create()));
-            }
-        }),
+        engine::CallFunc::create([boxNode] { burstParticles(boxNode, 4, 8); }),
+        engine::DelayTime::create(0.9167f),
+        engine::CallFunc::create([holder, kind, amount] { showRewardGlow(holder, kind, amount); }),
         engine::DelayTime::create(1.3333f),
         engine::CallFunc::create([this, boxNode, holder, held, prize, kind, amount, target, below] {
             setNodeShown(holder, true);

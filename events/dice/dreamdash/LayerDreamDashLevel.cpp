@@ -110,6 +110,36 @@ void LayerDreamDashLevel::build() {
             count->setPositionY(511.73f - 640.0f);
         }
     }
+    bindStages();
+    bindCornerButtons(tall);
+    if (engine::Node* group = board_->getChildByName("countdown_group")) {
+        countdown_ = group->getChildByName<engine::Text>("countdown");
+    }
+    guide_ = board_->getChildByName("guide");
+    addFingerAndBalloons();
+    show();
+}
+
+void LayerDreamDashLevel::addFingerAndBalloons() {
+    finger_ = engine::SkeletonNode::create(kFingerSkeleton, kFingerAtlas, 1.2f);
+    finger_->setAnimation(0, "animation", true);
+    finger_->setPosition({490.0f - 360.0f, 361.0f - 640.0f});
+    finger_->setRotation(90.0f);
+    finger_->setVisible(false);
+    board_->addChild(finger_, 100);
+    const struct {
+        const char* animation;
+        engine::Vec2 at;
+    } balloons[] = {{"animation1", {-480.0f, -68.0f}}, {"animation2", {490.0f, -134.0f}}};
+    for (const auto& b : balloons) {
+        auto balloon = engine::SkeletonNode::create(kBalloonSkeleton, kBalloonAtlas, 1.0f);
+        balloon->setAnimation(0, b.animation, true);
+        balloon->setPosition(b.at);
+        board_->addChild(balloon);
+    }
+}
+
+void LayerDreamDashLevel::bindStages() {
     for (int i = 0; i < kStages; ++i) {
         engine::Node* entry =
             stagesGroup_ ? stagesGroup_->getChildByName(numbered("btn_level_", i + 1)) : nullptr;
@@ -127,6 +157,9 @@ void LayerDreamDashLevel::build() {
             stageTimelines_[static_cast<std::size_t>(i)]->gotoFrameAndPause(0);
         }
     }
+}
+
+void LayerDreamDashLevel::bindCornerButtons(bool tall) {
     bindButton(tagged(board_->getChildByName("btn_close"), kCloseTag));
     engine::Node* shop = tagged(board_->getChildByName("btn_shop"), kShopTag);
     bindButton(shop);
@@ -144,27 +177,6 @@ void LayerDreamDashLevel::build() {
     if (help && tall) {
         help->setPositionY(help->getPositionY() + 80.0f);
     }
-    if (engine::Node* group = board_->getChildByName("countdown_group")) {
-        countdown_ = group->getChildByName<engine::Text>("countdown");
-    }
-    guide_ = board_->getChildByName("guide");
-    finger_ = engine::SkeletonNode::create(kFingerSkeleton, kFingerAtlas, 1.2f);
-    finger_->setAnimation(0, "animation", true);
-    finger_->setPosition({490.0f - 360.0f, 361.0f - 640.0f});
-    finger_->setRotation(90.0f);
-    finger_->setVisible(false);
-    board_->addChild(finger_, 100);
-    const struct {
-        const char* animation;
-        engine::Vec2 at;
-    } balloons[] = {{"animation1", {-480.0f, -68.0f}}, {"animation2", {490.0f, -134.0f}}};
-    for (const auto& b : balloons) {
-        auto balloon = engine::SkeletonNode::create(kBalloonSkeleton, kBalloonAtlas, 1.0f);
-        balloon->setAnimation(0, b.animation, true);
-        balloon->setPosition(b.at);
-        board_->addChild(balloon);
-    }
-    show();
 }
 
 void LayerDreamDashLevel::show() {
@@ -470,44 +482,56 @@ void LayerDreamDashLevel::onButtonTouch(engine::Widget* button, engine::TouchEve
         }
         break;
     case kClaimTag:
-        if (auto panel = congratulation_.lock()) {
-            playSound(LayerDreamDash::kPopupSound);
-            button->setEnabled(false);
-            if (panelTimeline_) {
-                panelTimeline_->gotoFrameAndPlay(346, 368, false);
-            }
-            std::weak_ptr<engine::Node> weak = panel;
-            runAfterDelay(
-                this,
-                [this, weak] {
-                    showInfoPanel();
-                    if (auto p = weak.lock()) {
-                        p->removeFromParent();
-                    }
-                },
-                0.3333f);
-        }
+        claimRoundBonus(button);
         break;
     case kInfoTag:
-        if (auto panel = info_.lock()) {
-            button->setEnabled(false);
-            playSound(LayerDreamDash::kPopupSound);
-            if (auto timeline = engine::loadTimeline(getEncString(kInfoEntry))) {
-                panel->runAction(timeline);
-                timeline->gotoFrameAndPlay(335, 357, false);
-            }
-            std::weak_ptr<engine::Node> weak = panel;
-            runAfterDelay(
-                this,
-                [weak] {
-                    if (auto p = weak.lock()) {
-                        p->removeFromParent();
-                    }
-                },
-                0.5f);
-        }
+        closeInfoPanel(button);
         break;
     default:
         break;
     }
+}
+
+void LayerDreamDashLevel::claimRoundBonus(engine::Widget* button) {
+    std::shared_ptr<engine::Node> panel = congratulation_.lock();
+    if (!panel) {
+        return;
+    }
+    playSound(LayerDreamDash::kPopupSound);
+    button->setEnabled(false);
+    if (panelTimeline_) {
+        panelTimeline_->gotoFrameAndPlay(346, 368, false);
+    }
+    std::weak_ptr<engine::Node> weak = panel;
+    runAfterDelay(
+        this,
+        [this, weak] {
+            showInfoPanel();
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+        },
+        0.3333f);
+}
+
+void LayerDreamDashLevel::closeInfoPanel(engine::Widget* button) {
+    std::shared_ptr<engine::Node> panel = info_.lock();
+    if (!panel) {
+        return;
+    }
+    button->setEnabled(false);
+    playSound(LayerDreamDash::kPopupSound);
+    if (auto timeline = engine::loadTimeline(getEncString(kInfoEntry))) {
+        panel->runAction(timeline);
+        timeline->gotoFrameAndPlay(335, 357, false);
+    }
+    std::weak_ptr<engine::Node> weak = panel;
+    runAfterDelay(
+        this,
+        [weak] {
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+        },
+        0.5f);
 }

@@ -58,7 +58,12 @@ public:
 
 private:
     void build();
+    void bindStages();
+    void bindCornerButtons(bool tall);
+    void addFingerAndBalloons();
     void tapStage(int tag);
+    void claimRoundBonus(engine::Widget* button);
+    void closeInfoPanel(engine::Widget* button);
     void startGuide();
     /// Loads a panel layout over the map, dimmed; null when it is missing.
     std::shared_ptr<engine::Node> openPanel(int entry);

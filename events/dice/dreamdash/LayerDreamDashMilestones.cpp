@@ -46,6 +46,40 @@ std::array<engine::Vec2, 3> rewardFlightTargets() {
             engine::Vec2{50.0f, tall ? 1390.0f : 1230.0f}};
 }
 
+// The fireworks over the congratulation's panel as the stage's prize joins its coins.
+void playPrizeBurst(engine::Node* panel) {
+    playSound("qx_com_screen");
+    if (!panel) {
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        addParticleEffect(panel, "leave/ub_dea_appearance.plist",
+                          {-200.0f + 100.0f * static_cast<float>(i), 300.0f}, {0.5f, 0.5f}, 1.0f);
+    }
+    for (const char* plist : {"leave/ub_sta_lend.plist", "leave/ub_mul_lvalue.plist",
+                              "leave/ub_dom_container.plist", "leave/ub_clo_immutable.plist"}) {
+        addParticleEffect(panel, plist, {0.0f, 320.0f}, {0.5f, 0.5f}, 1.0f);
+    }
+}
+
+// Each milestone taken grows the stage's tree one step: the next tree pops up, the last fades.
+void growTree(engine::Node* board, int stage, int tree) {
+    engine::Node* trees = board ? board->getChildByName(numbered("node_bg_", stage + 1)) : nullptr;
+    engine::Node* grown = trees ? trees->getChildByName(numbered("tree_", tree)) : nullptr;
+    engine::Node* before = trees ? trees->getChildByName(numbered("tree_", tree - 1)) : nullptr;
+    if (grown) {
+        grown->setScale(0.1f);
+        grown->setVisible(true);
+        grown->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.3f),
+                                                  engine::ScaleTo::create(0.1f, 1.0f)));
+    }
+    if (before) {
+        before->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
+                                                   engine::FadeOut::create(0.3f),
+                                                   engine::Hide::create()));
+    }
+}
+
 engine::Node* slotOf(engine::Node* panel, int i) {
     return panel ? panel->getChildByName(numbered("slot_", i + 1)) : nullptr;
 }
@@ -164,22 +198,7 @@ void LayerDreamDash::claimStageReward(engine::Widget* button) {
             }
             showUpgradeEffect();
             playHighlightEffect();
-            engine::Node* trees =
-                board_ ? board_->getChildByName(numbered("node_bg_", stageIndex + 1)) : nullptr;
-            engine::Node* grown = trees ? trees->getChildByName(numbered("tree_", tree)) : nullptr;
-            engine::Node* before =
-                trees ? trees->getChildByName(numbered("tree_", tree - 1)) : nullptr;
-            if (grown) {
-                grown->setScale(0.1f);
-                grown->setVisible(true);
-                grown->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.3f),
-                                                          engine::ScaleTo::create(0.1f, 1.0f)));
-            }
-            if (before) {
-                before->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
-                                                           engine::FadeOut::create(0.3f),
-                                                           engine::Hide::create()));
-            }
+            growTree(board_, stageIndex, tree);
         },
         1.73f);
 }
@@ -345,24 +364,7 @@ void LayerDreamDash::finishCountUp() {
     if (popup) {
         engine::Node* burst = popup->getChildByName("panel");
         runAfterDelay(
-            popup.get(),
-            [burst] {
-                playSound("qx_com_screen");
-                if (!burst) {
-                    return;
-                }
-                for (int i = 0; i < 5; ++i) {
-                    addParticleEffect(burst, "leave/ub_dea_appearance.plist",
-                                      {-200.0f + 100.0f * static_cast<float>(i), 300.0f},
-                                      {0.5f, 0.5f}, 1.0f);
-                }
-                for (const char* plist :
-                     {"leave/ub_sta_lend.plist", "leave/ub_mul_lvalue.plist",
-                      "leave/ub_dom_container.plist", "leave/ub_clo_immutable.plist"}) {
-                    addParticleEffect(burst, plist, {0.0f, 320.0f}, {0.5f, 0.5f}, 1.0f);
-                }
-            },
-            1.0f);
+            popup.get(), [burst] { playPrizeBurst(burst); }, 1.0f);
     }
     if (collect) {
         collect->setScale(0.1f);

@@ -353,15 +353,7 @@ void LayerDreamDash::show() {
     if (auto* roll = dynamic_cast<engine::Widget*>(rollButton_)) {
         roll->setEnabled(true);
     }
-    if (tutorial_) {
-        tutorial_->setVisible(false);
-        for (const char* name : {"btn_tutorial_close", "btn_tutorial_close_tall"}) {
-            setNodeShown(tutorial_->getChildByName(name), false);
-        }
-        if (auto* normal = tutorial_->getChildByName<engine::Widget>("btn_tutorial_close")) {
-            normal->setEnabled(false);
-        }
-    }
+    hideTutorial();
     playSound(kPopupSound);
     playFrames(0, kOpenEnd);
     initStageView();
@@ -392,6 +384,26 @@ void LayerDreamDash::show() {
     schedule([this](float dt) { onTick(dt); }, 1.0f, "dream_dash_tick");
     showRollHint();
     setDiceButtonState(1);
+    scheduleOpeningGifts();
+    playHighlightEffect();
+}
+
+void LayerDreamDash::hideTutorial() {
+    if (!tutorial_) {
+        return;
+    }
+    tutorial_->setVisible(false);
+    for (const char* name : {"btn_tutorial_close", "btn_tutorial_close_tall"}) {
+        setNodeShown(tutorial_->getChildByName(name), false);
+    }
+    if (auto* normal = tutorial_->getChildByName<engine::Widget>("btn_tutorial_close")) {
+        normal->setEnabled(false);
+    }
+}
+
+// Opening after two days away brings the comeback gift; the airplane flies at most every half
+// hour, and not within a day of the last purchase gift.
+void LayerDreamDash::scheduleOpeningGifts() {
     const int now = nowSeconds();
     if (static_cast<long long>(now) - getStoredInt("intervalTime", now) > kComebackSeconds - 1) {
         runAfterDelay(
@@ -411,7 +423,6 @@ void LayerDreamDash::show() {
             this, [this] { flyAirplane(); }, 0.6f);
         setStoredInt("intervalFlyTime", now);
     }
-    playHighlightEffect();
 }
 
 void LayerDreamDash::initStageView() {

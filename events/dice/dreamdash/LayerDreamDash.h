@@ -184,6 +184,8 @@ private:
     void build();
     void bindControls();
     void show();
+    void hideTutorial();
+    void scheduleOpeningGifts();
     void showStageNodes();
     void placePiece();
     void redrawCounters();

@@ -288,6 +288,36 @@ void LayerDreamDash::bindControls() {
     if (!board_) {
         return;
     }
+    bindCornerButtons();
+    hintBubble_ = board_->getChildByName("hint_bubble");
+    firstRollHint_ = board_->getChildByName("hint");
+    rollPrompt_ = board_->getChildByName("roll_prompt");
+    tutorial_ = board_->getChildByName("tutorial");
+    airplane_ = board_->getChildByName("airplane");
+    if (tutorial_) {
+        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close"), kTutorialCloseTag));
+        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close_tall"), kTutorialCloseTag));
+    }
+    bindDiceControls();
+    coinBar_ = board_->getChildByName("coin_bar");
+    if (coinBar_) {
+        bar_ = coinBar_->getChildByName<engine::LoadingBar>("bar");
+        prizeLabel_ = coinBar_->getChildByName<engine::Text>("prize");
+        totalLabel_ = coinBar_->getChildByName<engine::Text>("total");
+    }
+    countdown_ = board_->getChildByName<engine::Text>("countdown");
+    tools_ = board_->getChildByName("tools");
+    piece_ = board_->getChildByName("piece");
+    for (std::size_t i = 0; i < stepCoins_.size(); ++i) {
+        stepCoins_[i] = board_->getChildByName(numbered("img_money_", static_cast<int>(i) + 1));
+        if (stepCoins_[i]) {
+            stepCoins_[i]->setVisible(false);
+            stepCoins_[i]->setScale(0.01f);
+        }
+    }
+}
+
+void LayerDreamDash::bindCornerButtons() {
     bindButton(tagged(board_->getChildByName("btn_close"), kCloseTag));
     shopButton_ = tagged(board_->getChildByName("btn_shop"), kShopTag);
     bindButton(shopButton_);
@@ -305,15 +335,9 @@ void LayerDreamDash::bindControls() {
     if (help && isTallScreen()) {
         help->setPositionY(help->getPositionY() + 80.0f);
     }
-    hintBubble_ = board_->getChildByName("hint_bubble");
-    firstRollHint_ = board_->getChildByName("hint");
-    rollPrompt_ = board_->getChildByName("roll_prompt");
-    tutorial_ = board_->getChildByName("tutorial");
-    airplane_ = board_->getChildByName("airplane");
-    if (tutorial_) {
-        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close"), kTutorialCloseTag));
-        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close_tall"), kTutorialCloseTag));
-    }
+}
+
+void LayerDreamDash::bindDiceControls() {
     rollButton_ = tagged(board_->getChildByName("btn_roll"), kRollTag);
     bindButton(rollButton_);
     if (rollButton_) {
@@ -328,22 +352,6 @@ void LayerDreamDash::bindControls() {
         bindButton(play);
         ticketBar_ = noDice_->getChildByName<engine::LoadingBar>("ticket_bar");
         ticketText_ = noDice_->getChildByName<engine::Text>("ticket_text");
-    }
-    coinBar_ = board_->getChildByName("coin_bar");
-    if (coinBar_) {
-        bar_ = coinBar_->getChildByName<engine::LoadingBar>("bar");
-        prizeLabel_ = coinBar_->getChildByName<engine::Text>("prize");
-        totalLabel_ = coinBar_->getChildByName<engine::Text>("total");
-    }
-    countdown_ = board_->getChildByName<engine::Text>("countdown");
-    tools_ = board_->getChildByName("tools");
-    piece_ = board_->getChildByName("piece");
-    for (std::size_t i = 0; i < stepCoins_.size(); ++i) {
-        stepCoins_[i] = board_->getChildByName(numbered("img_money_", static_cast<int>(i) + 1));
-        if (stepCoins_[i]) {
-            stepCoins_[i]->setVisible(false);
-            stepCoins_[i]->setScale(0.01f);
-        }
     }
 }
 

@@ -183,6 +183,9 @@ public:
 private:
     void build();
     void bindControls();
+    void bindCornerButtons();
+    void bindDiceControls();
+    void bindCongratulationPanel(engine::Node* panel);
     void show();
     void hideTutorial();
     void scheduleOpeningGifts();

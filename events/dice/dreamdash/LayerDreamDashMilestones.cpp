@@ -261,6 +261,23 @@ void LayerDreamDash::showStageCompleteCongratulation() {
     if (!panel) {
         return;
     }
+    bindCongratulationPanel(panel);
+    countUp_.start();
+    secondPass_ = false;
+    schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_count_up");
+    playBackgroundEffect(panel->getChildByName("rays_holder"));
+    if (engine::Node* stars = panel->getChildByName("stars")) {
+        stars->setPositionY(isTallScreen() ? 1540.0f : 1380.0f);
+        for (int i = 1; i <= 5; ++i) {
+            if (auto* p = stars->getChildByName<engine::ParticleSystem>(numbered("star_", i))) {
+                p->setDuration(3.0f);
+            }
+        }
+    }
+}
+
+// The count starts from zero with the collect hidden; the prize waits for the second pass.
+void LayerDreamDash::bindCongratulationPanel(engine::Node* panel) {
     countHolder_ = panel->getChildByName("holder_a");
     prizeHolder_ = panel->getChildByName("holder_b");
     if (countHolder_) {
@@ -285,18 +302,6 @@ void LayerDreamDash::showStageCompleteCongratulation() {
     }
     setTextById(panel->getChildByName<engine::Text>("title"), 312);
     setTextByIdLines(panel->getChildByName<engine::Text>("subtitle"), 557, 2);
-    countUp_.start();
-    secondPass_ = false;
-    schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_count_up");
-    playBackgroundEffect(panel->getChildByName("rays_holder"));
-    if (engine::Node* stars = panel->getChildByName("stars")) {
-        stars->setPositionY(isTallScreen() ? 1540.0f : 1380.0f);
-        for (int i = 1; i <= 5; ++i) {
-            if (auto* p = stars->getChildByName<engine::ParticleSystem>(numbered("star_", i))) {
-                p->setDuration(3.0f);
-            }
-        }
-    }
 }
 
 void LayerDreamDash::advanceStage() {

@@ -376,23 +376,14 @@ TEST(LayerAsiaJourneyTest, DiceChangesRedrawTheRollPanel) {
 }
 
 TEST(LayerAsiaJourneyTest, AGoneBoardGivesTheHomeSceneItsTouchesBack) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    LayerDailyReward::hasShow = true;
-    SceneHome::fromType = kEnterFromStart;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(1.0);
-    SceneHome::requestLayer(kLayerAsiaJourney);
-    engine::Node* board = home->getChildByName("LayerAsiaJourney");
-    ASSERT_TRUE(board);
+    JourneyHome j(0, 0);
+    ASSERT_TRUE(j.board);
     // A roll under way blocks the home scene; the board goes before the roll ends.
     LayerAsiaJourney::isRunning = true;
-    home->setTouchable(false);
-    board->removeFromParent();
+    j.home->setTouchable(false);
+    j.board->removeFromParent();
     EXPECT_FALSE(LayerAsiaJourney::isRunning);
-    EXPECT_TRUE(home->isTouchable());
+    EXPECT_TRUE(j.home->isTouchable());
 }
 
 TEST(LayerAsiaJourneyTest, OpensFromTheHomeIconAndByNumber) {
@@ -477,20 +468,12 @@ void rollAndWait(GameHarness& h, LayerAsiaJourney& board, int face) {
 } // namespace
 
 TEST(LayerAsiaJourneyTest, ARollPlaysThroughTouchesToTheLanding) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    LayerDailyReward::hasShow = true;
-    SceneHome::fromType = kEnterFromStart;
-    useBoard(h, fixtureMap());
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(1.0);
-    store(withTask({0, 2, 7, 6, 0}, MoveSteps));
-    SceneHome::requestLayer(kLayerAsiaJourney);
-    auto* board = dynamic_cast<LayerAsiaJourney*>(home->getChildByName("LayerAsiaJourney"));
+    // A far task of kind MoveSteps, so that the cells moved are read back whole.
+    JourneyHome j(2, 0, nullptr, fixtureMap());
+    GameHarness& h = j.h;
+    SceneHome* home = j.home.get();
+    LayerAsiaJourney* board = j.board;
     ASSERT_TRUE(board);
-    h.stepSeconds(1.0);
 
     // Face index 3 is a 4: the piece stops on building 0 on cell 4 after four jumps.
     seedForFace(3);

@@ -37,14 +37,6 @@ using namespace journey_test;
 
 namespace {
 
-// Cells 1..6: plain, coins, chest, building 0, plain, building 1; buildings 2..6 just before the
-// last cell.
-std::string fixtureMap() {
-    return "S.ch0.1" + std::string(tools::kJourneyMapCells - 13, '.') + "23456E";
-}
-constexpr int kBuilding0Cell = 4;
-constexpr int kBuilding1Cell = 6;
-
 void store(std::vector<int> configs) {
     configs.resize(kJourneyConfigCount, 0);
     saveConfigs(LayerAsiaJourney::kConfigKey, configs);

@@ -567,6 +567,27 @@ TEST(LayerAsiaJourneyTest, LandingsPayOrOpenByCellType) {
     }
 }
 
+TEST(LayerAsiaJourneyTest, ACoinLandingPaysOnceWhenTheBoardIsClosedAsSoonAsItCanBe) {
+    // A 1 onto the coin cell with a die left; the board is closed through its button as soon as
+    // the roll lets it, before the pop-up's coins fly.
+    JourneyHome j(2, 1, nullptr, fixtureMap());
+    const int coins = ItemCoins::getCoins();
+    seedForFace(0);
+    ASSERT_TRUE(j.h.tap(named(j.board, "btn_roll")));
+    j.h.stepSeconds(0.6 + 0.5 + 0.75);
+    ASSERT_EQ(LayerAsiaJourney::getPosition(), 2);
+    const int held = j.h.storedInt(ItemCoins::kPendingKey);
+    EXPECT_TRUE(held == 1000 || held == 2000) << held;
+    j.h.stepSeconds(0.6);
+    ASSERT_FALSE(LayerAsiaJourney::isRunning);
+    ASSERT_TRUE(j.h.tap(named(j.board, "btn_close")));
+    j.h.stepSeconds(0.7);
+    ASSERT_FALSE(j.child("LayerAsiaJourney"));
+    j.h.stepSeconds(5.0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + held);
+    EXPECT_EQ(j.h.storedInt(ItemCoins::kPendingKey), 0);
+}
+
 TEST(LayerAsiaJourneyTest, AGuidedBuildingLandingLeavesTheScreenToTheGuide) {
     GameHarness h;
     useBoard(h, fixtureMap());

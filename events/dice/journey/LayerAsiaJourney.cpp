@@ -2,6 +2,7 @@
 
 // [SECTION] Event state
 // [SECTION] Board screen
+// [SECTION] Rolls and moves
 
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"

@@ -1,4 +1,8 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
+
+// [SECTION] The board, its redraw and its buttons
+// [SECTION] Rolls, moves and landings
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -63,6 +67,10 @@ struct Notices {
 };
 
 } // namespace
+
+// =================================================================================================
+// [SECTION] The board, its redraw and its buttons
+// =================================================================================================
 
 TEST(LayerAsiaJourneyTest, ReadsTheCellsOnceFromTheLayout) {
     GameHarness h;
@@ -439,6 +447,10 @@ TEST(LayerAsiaJourneyTest, ScrollsToKeepThePieceInView) {
     EXPECT_GT(pieceOnScreen, 0.0f);
     EXPECT_LT(pieceOnScreen, scroll->getContentSize().height);
 }
+
+// =================================================================================================
+// [SECTION] Rolls, moves and landings
+// =================================================================================================
 
 namespace {
 

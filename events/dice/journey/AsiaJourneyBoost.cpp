@@ -35,7 +35,7 @@ void AsiaJourneyBoost::bindNode(engine::Node* node, engine::Node* holder) {
     node_ = node;
     holder_ = holder;
     if (holder) {
-        holder->addChild(shared_from_this(), 0, spec_.nodeName);
+        holder->addChild(shared_from_this(), 0, traits_.nodeName);
     }
     if (!node) {
         return;
@@ -51,7 +51,7 @@ void AsiaJourneyBoost::bindNode(engine::Node* node, engine::Node* holder) {
     tip_ = childByEntry(node, kTipEntry);
     if (tip_) {
         tip_->setScale(0.0f);
-        setJourneyRow(textChild(tip_), spec_.tipRow, 2);
+        setJourneyRow(textChild(tip_), traits_.tipRow, 2);
     }
     schedule([this](float) { onTick(); }, kTickSeconds, "journey_boost_tick");
     refreshView();
@@ -59,7 +59,7 @@ void AsiaJourneyBoost::bindNode(engine::Node* node, engine::Node* holder) {
 }
 
 void AsiaJourneyBoost::refreshView() {
-    const int left = spec_.secondsLeft();
+    const int left = traits_.secondsLeft();
     show(offer_, left <= 0);
     show(running_, left > 0);
     setTextFitted(countdown_, formatHms(left));
@@ -70,16 +70,16 @@ void AsiaJourneyBoost::onTick() {
     if (!node_) {
         return;
     }
-    if (spec_.secondsLeft() > 0) {
+    if (traits_.secondsLeft() > 0) {
         node_->setVisible(true);
         return;
     }
-    if (spec_.otherSecondsLeft() > 0) {
+    if (traits_.otherSecondsLeft() > 0) {
         node_->setVisible(false);
         return;
     }
     const bool laterHalf = currentMinute() % kTurnMinutes >= kHalfTurn;
-    node_->setVisible(laterHalf == spec_.laterHalf);
+    node_->setVisible(laterHalf == traits_.laterHalf);
 }
 
 void AsiaJourneyBoost::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
@@ -88,7 +88,7 @@ void AsiaJourneyBoost::onButtonTouch(engine::Widget* button, engine::TouchEventT
         return;
     }
     playSound(PopupBase::kClickSound);
-    if (spec_.secondsLeft() > 0 && LayerAsiaJourney::getDice() > 0) {
+    if (traits_.secondsLeft() > 0 && LayerAsiaJourney::getDice() > 0) {
         if (tip_) {
             tip_->stopAllActions();
             tip_->setScale(0.0f);
@@ -99,6 +99,6 @@ void AsiaJourneyBoost::onButtonTouch(engine::Widget* button, engine::TouchEventT
         return;
     }
     if (engine::Node* parent = holder_ ? holder_->getParent() : nullptr) {
-        spec_.openShop(parent);
+        traits_.openShop(parent);
     }
 }

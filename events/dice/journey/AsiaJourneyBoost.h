@@ -17,7 +17,7 @@ class Timeline;
 class AsiaJourneyBoost : public engine::Node {
 public:
     /// What tells the twins apart.
-    struct Spec {
+    struct Traits {
         const char* nodeName;
         int (*secondsLeft)();
         int (*otherSecondsLeft)();
@@ -38,10 +38,10 @@ public:
     engine::Node* getTip() const { return tip_; }
 
 protected:
-    explicit AsiaJourneyBoost(const Spec& spec) : spec_(spec) {}
+    explicit AsiaJourneyBoost(const Traits& traits) : traits_(traits) {}
 
 private:
-    const Spec& spec_;
+    const Traits& traits_;
     engine::Node* node_ = nullptr;
     engine::Node* holder_ = nullptr;
     engine::Node* offer_ = nullptr;

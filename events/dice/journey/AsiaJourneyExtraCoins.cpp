@@ -3,7 +3,7 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoins.h"
 
-const AsiaJourneyBoost::Spec AsiaJourneyExtraCoins::kSpec{
+const AsiaJourneyBoost::Traits AsiaJourneyExtraCoins::kTraits{
     kNodeName,
     &LayerAsiaJourney::getExtraCoinsSecondsLeft,
     &LayerAsiaJourney::getSuperDiceSecondsLeft,

@@ -10,8 +10,8 @@
 class AsiaJourneyExtraCoins : public AsiaJourneyBoost {
 public:
     static constexpr const char* kNodeName = "AsiaJourneyExtraCoins";
-    static const Spec kSpec;
-    AsiaJourneyExtraCoins() : AsiaJourneyBoost(kSpec) {}
+    static const Traits kTraits;
+    AsiaJourneyExtraCoins() : AsiaJourneyBoost(kTraits) {}
     static std::shared_ptr<AsiaJourneyExtraCoins> create() {
         return std::make_shared<AsiaJourneyExtraCoins>();
     }

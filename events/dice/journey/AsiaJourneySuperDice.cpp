@@ -3,7 +3,7 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/journey/LayerAsiaJourneyShopSuperDice.h"
 
-const AsiaJourneyBoost::Spec AsiaJourneySuperDice::kSpec{
+const AsiaJourneyBoost::Traits AsiaJourneySuperDice::kTraits{
     kNodeName,
     &LayerAsiaJourney::getSuperDiceSecondsLeft,
     &LayerAsiaJourney::getExtraCoinsSecondsLeft,

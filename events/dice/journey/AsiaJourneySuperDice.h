@@ -9,8 +9,8 @@
 class AsiaJourneySuperDice : public AsiaJourneyBoost {
 public:
     static constexpr const char* kNodeName = "AsiaJourneySuperDice";
-    static const Spec kSpec;
-    AsiaJourneySuperDice() : AsiaJourneyBoost(kSpec) {}
+    static const Traits kTraits;
+    AsiaJourneySuperDice() : AsiaJourneyBoost(kTraits) {}
     static std::shared_ptr<AsiaJourneySuperDice> create() {
         return std::make_shared<AsiaJourneySuperDice>();
     }

@@ -1,5 +1,11 @@
 #include "events/dice/journey/JourneyRules.h"
 
+// [SECTION] Load and new run
+// [SECTION] Tasks
+// [SECTION] Dice, tickets and boosts
+// [SECTION] Board cells
+// [SECTION] Moves
+
 #include <algorithm>
 #include <charconv>
 #include <climits>

@@ -10,6 +10,7 @@
 // [SECTION] Tasks
 // [SECTION] Dice, tickets and boosts
 // [SECTION] Board cells
+// [SECTION] Moves
 
 #include <array>
 #include <cstddef>

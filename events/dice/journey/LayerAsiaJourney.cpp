@@ -2,6 +2,7 @@
 
 // [SECTION] Event state
 // [SECTION] Board screen
+// [SECTION] Rolls and moves
 
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -17,6 +18,7 @@
 #include "events/dice/journey/AsiaJourneySuperDice.h"
 #include "events/dice/journey/AsiaJourneyTaskIcon.h"
 #include "events/dice/journey/JourneyEffects.h"
+#include "events/dice/journey/JourneyNodes.h"
 #include "events/dice/journey/LayerAsiaJourneyBigWin.h"
 #include "events/dice/journey/LayerAsiaJourneyBuild.h"
 #include "events/dice/journey/LayerAsiaJourneyChestOpen.h"
@@ -1085,11 +1087,6 @@ int drawCellCoins() {
     return (std::rand() % 2 + 1) * kCellCoins;
 }
 
-engine::Vec2 worldOf(engine::Node* node) {
-    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                     : engine::Vec2{};
-}
-
 } // namespace
 
 void LayerAsiaJourney::roll() {
@@ -1260,9 +1257,9 @@ void LayerAsiaJourney::feedLastBuilding(int v) {
     // The building is full when the last token finds it at 99 or more.
     const bool full = std::min(before + v - 1, kJourneyLastBuildingFull) >= 99;
 
-    const engine::Vec2 from = convertToNodeSpace(worldOf(die_));
+    const engine::Vec2 from = convertToNodeSpace(journeyWorldOf(die_));
     engine::Node* target = tokenTarget_ ? tokenTarget_ : cellNodes[kJourneyLastCell];
-    const engine::Vec2 to = convertToNodeSpace(worldOf(target));
+    const engine::Vec2 to = convertToNodeSpace(journeyWorldOf(target));
     const float step = journeyTokenStep(v);
     for (int k = 0; k < v; ++k) {
         const int shown = std::min(before + k + 1, kJourneyLastBuildingFull);
@@ -1335,7 +1332,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
         addChild(coins->credit);
         coinsAmount = amount;
     }
-    const float y = worldOf(cell).y;
+    const float y = journeyWorldOf(cell).y;
     auto balloon = ItemManager::createItemIcon(GameItem::JourneyChestPrize, 0, 0, true);
     balloon->setScale(kBalloonScale);
     balloon->setPosition(convertToNodeSpace(from));
@@ -1360,7 +1357,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
             piece->runAction(engine::ScaleTo::create(kBalloonStep, 0.0f));
         }
     });
-    const engine::Vec2 pieceAt = convertToNodeSpace(worldOf(piece_));
+    const engine::Vec2 pieceAt = convertToNodeSpace(journeyWorldOf(piece_));
     balloon->runAction(engine::Sequence::create(
         {engine::Spawn::create({engine::MoveTo::create(kBalloonIn, pieceAt),
                                 engine::ScaleTo::create(kBalloonIn, 1.0f)}),

@@ -7,6 +7,6 @@
 class LayerAsiaJourneyBuildHelp : public LayerAsiaJourneyHelp {
 public:
     static constexpr const char* kNodeName = "LayerAsiaJourneyBuildHelp";
-    static const Spec kSpec;
-    LayerAsiaJourneyBuildHelp() : LayerAsiaJourneyHelp(kSpec) {}
+    static const Traits kTraits;
+    LayerAsiaJourneyBuildHelp() : LayerAsiaJourneyHelp(kTraits) {}
 };

@@ -20,7 +20,7 @@ constexpr int kCloseEnd = 140;
 
 } // namespace
 
-const LayerAsiaJourneyHelp::Spec LayerAsiaJourneyHelp::kSpec{{2, 3, 4}, {4, 3, 3}};
+const LayerAsiaJourneyHelp::Traits LayerAsiaJourneyHelp::kTraits{{2, 3, 4}, {4, 3, 3}};
 
 void LayerAsiaJourneyHelp::onEnter() {
     PopupBase::onEnter();
@@ -34,10 +34,10 @@ void LayerAsiaJourneyHelp::onEnter() {
     setJourneyRow(title, kTitleRow);
     showTitleForLanguage(childByEntry(panel, kTitlePictureEntry), title);
     const std::string prefix = getEncString(kTextPrefixEntry);
-    for (std::size_t i = 0; i < spec_.rows.size(); ++i) {
+    for (std::size_t i = 0; i < traits_.rows.size(); ++i) {
         auto* text =
             panel ? panel->getChildByName<engine::Text>(prefix + std::to_string(i + 1)) : nullptr;
-        setJourneyRow(text, spec_.rows[i], spec_.lines[i]);
+        setJourneyRow(text, traits_.rows[i], traits_.lines[i]);
     }
     bindButton(tagged(childByEntry(panel, kCloseEntry), 0));
 }

@@ -10,20 +10,20 @@
 class LayerAsiaJourneyHelp : public PopupBase {
 public:
     static constexpr const char* kNodeName = "LayerAsiaJourneyHelp";
-    struct Spec {
+    struct Traits {
         std::array<int, 3> rows;
         std::array<int, 3> lines;
     };
-    static const Spec kSpec;
+    static const Traits kTraits;
 
-    LayerAsiaJourneyHelp() : LayerAsiaJourneyHelp(kSpec) {}
+    LayerAsiaJourneyHelp() : LayerAsiaJourneyHelp(kTraits) {}
     void onEnter() override;
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
 
 protected:
-    explicit LayerAsiaJourneyHelp(const Spec& spec) : spec_(spec) {}
+    explicit LayerAsiaJourneyHelp(const Traits& traits) : traits_(traits) {}
 
 private:
-    const Spec& spec_;
+    const Traits& traits_;
     bool built_ = false;
 };

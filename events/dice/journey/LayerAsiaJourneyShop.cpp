@@ -35,7 +35,7 @@ void LayerAsiaJourneyShop::onEnter() {
     engine::Text* title = journeyText(panel, kTitleEntry);
     setJourneyRow(title, kTitleRow);
     showTitleForLanguage(childByEntry(panel, kTitlePictureEntry), title);
-    setJourneyRow(journeyText(panel, kDescEntry), spec_.descRow, 2);
+    setJourneyRow(journeyText(panel, kDescEntry), traits_.descRow, 2);
     setJourneyRow(journeyText(panel, kTextEntry), kTextRow);
     for (int tag = 1; tag <= kPackCount; ++tag) {
         engine::Node* pack =
@@ -55,7 +55,7 @@ void LayerAsiaJourneyShop::onButtonTouch(engine::Widget* button, engine::TouchEv
     const int tag = button->getTag();
     if (tag >= 1 && tag <= kPackCount) {
         playSound(kClickSound);
-        sendPlatformMessage(spec_.firstMessage + tag - 1);
+        sendPlatformMessage(traits_.firstMessage + tag - 1);
         return;
     }
     closePopup(kCloseStart, kCloseEnd);

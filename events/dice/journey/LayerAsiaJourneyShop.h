@@ -7,7 +7,7 @@
 
 class LayerAsiaJourneyShop : public PopupBase {
 public:
-    struct Spec {
+    struct Traits {
         int descRow;
         /// The message of tag 1; tags 2 and 3 follow.
         int firstMessage;
@@ -19,9 +19,9 @@ public:
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
 
 protected:
-    explicit LayerAsiaJourneyShop(const Spec& spec) : spec_(spec) {}
+    explicit LayerAsiaJourneyShop(const Traits& traits) : traits_(traits) {}
 
 private:
-    const Spec& spec_;
+    const Traits& traits_;
     bool built_ = false;
 };

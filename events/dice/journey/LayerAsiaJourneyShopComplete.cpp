@@ -53,7 +53,13 @@ constexpr std::array<Pack, 6> kPacks{{
        {GameItem::JourneyDice, 20}}}},
 }};
 
-const Pack* packOf(int message) {
+constexpr int kPacksPerFamily = 3;
+
+// The pack of message among the family's three messages from first; null for any other message.
+const Pack* packOf(int message, int first) {
+    if (message < first || message >= first + kPacksPerFamily) {
+        return nullptr;
+    }
     const int i = message - kFirstMessage;
     return i >= 0 && i < static_cast<int>(kPacks.size()) ? &kPacks[static_cast<std::size_t>(i)]
                                                          : nullptr;
@@ -64,10 +70,8 @@ const Pack* packOf(int message) {
 void LayerAsiaJourneyShopComplete::credit() {
     // One batch (the delivery's when it is the caller): the purchase is never half paid.
     engine::KeyValueStore::instance().batch([this] {
-        spec_.extendBoost();
-        const int first = spec_.firstMessage;
-        const Pack* pack =
-            buyIndex_ >= first && buyIndex_ < first + 3 ? packOf(buyIndex_) : nullptr;
+        traits_.extendBoost();
+        const Pack* pack = packOf(buyIndex_, traits_.firstMessage);
         if (!pack) {
             return;
         }
@@ -96,14 +100,13 @@ void LayerAsiaJourneyShopComplete::onEnter() {
     engine::Node* ok = tagged(childByEntry(panel_, kOkEntry), 0);
     bindButton(ok);
     setTextById(textChild(ok), kOkMainRow);
-    setJourneyRow(journeyText(panel_, kBodyEntry), spec_.bodyRow);
+    setJourneyRow(journeyText(panel_, kBodyEntry), traits_.bodyRow);
     for (int i = 0; i < kSlotCount; ++i) {
         if (engine::Node* slot = getSlot(i)) {
             slot->setScale(kSlotScale);
         }
     }
-    const int first = spec_.firstMessage;
-    const Pack* pack = buyIndex_ >= first && buyIndex_ < first + 3 ? packOf(buyIndex_) : nullptr;
+    const Pack* pack = packOf(buyIndex_, traits_.firstMessage);
     for (int i = 0; pack && i < pack->count; ++i) {
         const Item& good = pack->goods[static_cast<std::size_t>(i)];
         engine::Node* slot = getSlot(pack->firstSlot + i);

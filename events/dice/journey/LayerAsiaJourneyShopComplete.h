@@ -9,7 +9,7 @@
 
 class LayerAsiaJourneyShopComplete : public PopupBase {
 public:
-    struct Spec {
+    struct Traits {
         /// The first of the family's three messages.
         int firstMessage;
         int bodyRow;
@@ -23,13 +23,13 @@ public:
     engine::Node* getSlot(int i) const;
 
 protected:
-    LayerAsiaJourneyShopComplete(const Spec& spec, int buyIndex)
-        : spec_(spec), buyIndex_(buyIndex) {}
+    LayerAsiaJourneyShopComplete(const Traits& traits, int buyIndex)
+        : traits_(traits), buyIndex_(buyIndex) {}
     /// Credits the pack of buyIndex (nothing for another message) and lengthens the boost.
     void credit();
 
 private:
-    const Spec& spec_;
+    const Traits& traits_;
     int buyIndex_;
     bool built_ = false;
     engine::Node* panel_ = nullptr;

@@ -7,7 +7,7 @@ namespace {
 constexpr int kNodeNameEntry = 2648;
 } // namespace
 
-const LayerAsiaJourneyShop::Spec LayerAsiaJourneyShopExtraCoins::kSpec{5, 90};
+const LayerAsiaJourneyShop::Traits LayerAsiaJourneyShopExtraCoins::kTraits{5, 90};
 
 void LayerAsiaJourneyShopExtraCoins::open(engine::Node* parent) {
     if (parent) {

@@ -11,8 +11,8 @@ class Node;
 class LayerAsiaJourneyShopExtraCoins : public LayerAsiaJourneyShop {
 public:
     static constexpr const char* kNodeName = "LayerAsiaJourneyShopExtraCoins";
-    static const Spec kSpec;
-    LayerAsiaJourneyShopExtraCoins() : LayerAsiaJourneyShop(kSpec) {}
+    static const Traits kTraits;
+    LayerAsiaJourneyShopExtraCoins() : LayerAsiaJourneyShop(kTraits) {}
     /// Adds the shop to parent under its name (from the string table).
     static void open(engine::Node* parent);
 };

@@ -10,7 +10,7 @@ namespace {
     registerStaticsReset([] { LayerAsiaJourneyShopExtraCoinsComplete::buyIndex = 0; });
 } // namespace
 
-const LayerAsiaJourneyShopComplete::Spec LayerAsiaJourneyShopExtraCoinsComplete::kSpec{
+const LayerAsiaJourneyShopComplete::Traits LayerAsiaJourneyShopExtraCoinsComplete::kTraits{
     90, 20, &LayerAsiaJourney::extendExtraCoins};
 
 std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete>

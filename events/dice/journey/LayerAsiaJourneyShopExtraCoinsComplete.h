@@ -8,10 +8,10 @@
 
 class LayerAsiaJourneyShopExtraCoinsComplete : public LayerAsiaJourneyShopComplete {
 public:
-    static const Spec kSpec;
+    static const Traits kTraits;
     /// A popup of the pack of buyIndex, already credited.
     static std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete> create();
-    LayerAsiaJourneyShopExtraCoinsComplete() : LayerAsiaJourneyShopComplete(kSpec, buyIndex) {}
+    LayerAsiaJourneyShopExtraCoinsComplete() : LayerAsiaJourneyShopComplete(kTraits, buyIndex) {}
 
     /// The Java message of the pack being delivered, 90..92.
     static int buyIndex;

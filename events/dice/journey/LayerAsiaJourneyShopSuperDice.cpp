@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 
-const LayerAsiaJourneyShop::Spec LayerAsiaJourneyShopSuperDice::kSpec{7, 93};
+const LayerAsiaJourneyShop::Traits LayerAsiaJourneyShopSuperDice::kTraits{7, 93};
 
 void LayerAsiaJourneyShopSuperDice::open(engine::Node* parent) {
     if (parent) {

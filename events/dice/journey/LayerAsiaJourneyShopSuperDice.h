@@ -11,8 +11,8 @@ class Node;
 class LayerAsiaJourneyShopSuperDice : public LayerAsiaJourneyShop {
 public:
     static constexpr const char* kNodeName = "LayerAsiaJourneyShopSuperDice";
-    static const Spec kSpec;
-    LayerAsiaJourneyShopSuperDice() : LayerAsiaJourneyShop(kSpec) {}
+    static const Traits kTraits;
+    LayerAsiaJourneyShopSuperDice() : LayerAsiaJourneyShop(kTraits) {}
     /// Adds the shop to parent under its name.
     static void open(engine::Node* parent);
 };

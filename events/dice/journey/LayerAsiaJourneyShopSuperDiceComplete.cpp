@@ -10,7 +10,7 @@ namespace {
     registerStaticsReset([] { LayerAsiaJourneyShopSuperDiceComplete::buyIndex = 0; });
 } // namespace
 
-const LayerAsiaJourneyShopComplete::Spec LayerAsiaJourneyShopSuperDiceComplete::kSpec{
+const LayerAsiaJourneyShopComplete::Traits LayerAsiaJourneyShopSuperDiceComplete::kTraits{
     93, 21, &LayerAsiaJourney::extendSuperDice};
 
 std::shared_ptr<LayerAsiaJourneyShopSuperDiceComplete>

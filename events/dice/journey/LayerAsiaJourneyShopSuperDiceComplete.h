@@ -8,10 +8,10 @@
 
 class LayerAsiaJourneyShopSuperDiceComplete : public LayerAsiaJourneyShopComplete {
 public:
-    static const Spec kSpec;
+    static const Traits kTraits;
     /// A popup of the pack of buyIndex, already credited.
     static std::shared_ptr<LayerAsiaJourneyShopSuperDiceComplete> create();
-    LayerAsiaJourneyShopSuperDiceComplete() : LayerAsiaJourneyShopComplete(kSpec, buyIndex) {}
+    LayerAsiaJourneyShopSuperDiceComplete() : LayerAsiaJourneyShopComplete(kTraits, buyIndex) {}
 
     /// The Java message of the pack being delivered, 93..95.
     static int buyIndex;

@@ -2,6 +2,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Widgets.h"
+#include "events/dice/journey/JourneyNodes.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/journey/LayerAsiaJourneyTaskExpired.h"
 #include "foundation/EffectNodes.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kTable = "display_asia_journey.csv";
 constexpr int kLayoutEntry = 3713;
 constexpr int kPanelEntry = 3728;
 constexpr int kTitleEntry = 3726;
@@ -59,11 +59,6 @@ constexpr float kFlyScale = 0.6f;
 constexpr engine::Vec2 kDiceTarget{610.0f, 140.0f};
 constexpr engine::Vec2 kCoinTargetOffset{15.0f, -45.0f};
 
-engine::Vec2 worldOf(engine::Node* node) {
-    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                     : engine::Vec2{};
-}
-
 bool taskFinished() {
     return LayerAsiaJourney::getTaskProgress() >= LayerAsiaJourney::getTaskTarget();
 }
@@ -74,10 +69,10 @@ std::string description() {
         return {};
     }
     const auto& rows = kDescRows[static_cast<std::size_t>(kind)];
-    std::string text = CsvTextTable::getString(kTable, rows[0]) + " " +
-                       std::to_string(LayerAsiaJourney::getTaskTarget());
+    std::string text =
+        journeyRow(rows[0]) + " " + std::to_string(LayerAsiaJourney::getTaskTarget());
     if (rows[1] != 0) {
-        text += " " + CsvTextTable::getString(kTable, rows[1]);
+        text += " " + journeyRow(rows[1]);
     }
     return text;
 }
@@ -111,12 +106,11 @@ void LayerAsiaJourneyTask::build() {
     addDimLayer(root->getChildByName("bg"));
     playFrames(0, kOpenEnd);
     panel_ = childByEntry(root, kPanelEntry);
-    setText(childByEntry(panel_, kTitleEntry), CsvTextTable::getString(kTable, kTitleRow));
+    setText(childByEntry(panel_, kTitleEntry), journeyRow(kTitleRow));
     bonus_ = childByEntry(panel_, kBonusEntry);
-    setTextFitted(textChild(bonus_), CsvTextTable::getString(kTable, kBonusRow));
+    setTextFitted(textChild(bonus_), journeyRow(kBonusRow));
     booster_ = childByEntry(panel_, kBoosterEntry);
-    setText(childByEntry(booster_, kBoosterLabelEntry),
-            CsvTextTable::getString(kTable, kBoosterRow));
+    setText(childByEntry(booster_, kBoosterLabelEntry), journeyRow(kBoosterRow));
     desc_ = childByEntry(panel_, kDescEntry);
     ordinal_ = childByEntry(panel_, kOrdinalEntry);
     bar_ = childByEntry(panel_, kBarEntry);
@@ -181,8 +175,7 @@ void LayerAsiaJourneyTask::refreshView() {
         bar->setPercent(static_cast<float>(p * 100 / target));
     }
     setText(progress_, std::to_string(p) + "/" + std::to_string(target));
-    setTextFitted(textChild(claim_),
-                  CsvTextTable::getString(kTable, taskFinished() ? kClaimDoneRow : kClaimRow));
+    setTextFitted(textChild(claim_), journeyRow(taskFinished() ? kClaimDoneRow : kClaimRow));
 }
 
 void LayerAsiaJourneyTask::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
@@ -211,10 +204,10 @@ void LayerAsiaJourneyTask::claim() {
     engine::Node* flyParent = home ? static_cast<engine::Node*>(home.get()) : getParent();
     const int done = LayerAsiaJourney::getTasksDone();
     engine::KeyValueStore::instance().batch([&] {
-        ItemManager::flyItemIcon(GameItem::JourneyDice, flyParent, worldOf(diceIcon_), kDiceTarget,
-                                 kClaimDice, kFlyScale);
+        ItemManager::flyItemIcon(GameItem::JourneyDice, flyParent, journeyWorldOf(diceIcon_),
+                                 kDiceTarget, kClaimDice, kFlyScale);
         if (done < kRocketTasks) {
-            ItemManager::flyItemIcon(GameItem::Rocket, flyParent, worldOf(boosterIcon_),
+            ItemManager::flyItemIcon(GameItem::Rocket, flyParent, journeyWorldOf(boosterIcon_),
                                      ItemCoins::endPos + kCoinTargetOffset, 1, kFlyScale);
         }
         LayerAsiaJourney::setTasksDone(done + 1);

@@ -1,13 +1,12 @@
 #include "events/dice/journey/LayerAsiaJourneyTaskExpired.h"
 
-#include "foundation/Localization.h"
+#include "events/dice/journey/JourneyNodes.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
 namespace {
 
-constexpr const char* kTable = "display_asia_journey.csv";
 constexpr int kLayoutEntry = 3722;
 constexpr int kPanelEntry = 3728;
 constexpr int kTitleEntry = 3726;
@@ -24,10 +23,6 @@ constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 120;
 constexpr int kCloseEnd = 140;
 
-engine::Text* textAt(engine::Node* at, int entry) {
-    return dynamic_cast<engine::Text*>(childByEntry(at, entry));
-}
-
 } // namespace
 
 void LayerAsiaJourneyTaskExpired::onEnter() {
@@ -39,12 +34,12 @@ void LayerAsiaJourneyTaskExpired::onEnter() {
     playSound("qx_bol_satisfiability");
     openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd, kDim);
     engine::Node* panel = childByEntry(getRoot(), kPanelEntry);
-    setTextFitted(textAt(panel, kTitleEntry), CsvTextTable::getString(kTable, kTitleRow));
+    setJourneyRow(journeyText(panel, kTitleEntry), kTitleRow);
     engine::Node* ok = tagged(childByEntry(panel, kOkEntry), 0);
     bindButton(ok);
-    setTextFitted(textChild(ok), CsvTextTable::getString(kTable, kOkRow));
-    setTextFitted(textAt(panel, kText1Entry), CsvTextTable::getString(kTable, kText1Row));
-    setTextLines(textAt(panel, kText2Entry), CsvTextTable::getString(kTable, kText2Row), 2);
+    setJourneyRow(textChild(ok), kOkRow);
+    setJourneyRow(journeyText(panel, kText1Entry), kText1Row);
+    setJourneyRow(journeyText(panel, kText2Entry), kText2Row, 2);
     bindButton(tagged(childByEntry(panel, kCloseEntry), 0));
 }
 

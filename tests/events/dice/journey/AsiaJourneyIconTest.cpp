@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "JourneyTestSupport.h"
+
 #include <string>
 
 namespace {
@@ -23,18 +25,7 @@ struct IconFixture {
         icon->bindNode(node.get(), holder.get());
     }
     engine::Text* text(const char* name) const {
-        return dynamic_cast<engine::Text*>(find(node.get(), name));
-    }
-    static engine::Node* find(engine::Node* at, const std::string& name) {
-        for (const auto& child : at->getChildren()) {
-            if (child->getName() == name) {
-                return child.get();
-            }
-            if (engine::Node* deeper = find(child.get(), name)) {
-                return deeper;
-            }
-        }
-        return nullptr;
+        return dynamic_cast<engine::Text*>(journey_test::named(node.get(), name));
     }
 };
 

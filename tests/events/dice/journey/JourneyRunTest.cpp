@@ -1,3 +1,4 @@
+#include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/journey/LayerAsiaJourneyBigWin.h"
@@ -208,6 +209,16 @@ TEST(JourneyRunTest, FromTheSchedulersStartThroughTheBigWinToANewRun) {
     EXPECT_EQ(ItemCoins::getCoins(), coinsBeforeWin + 105000);
     EXPECT_GT(coinsBeforeWin, coinsAtStart + 7 * 10000);
     EXPECT_EQ(h.storedInt(ItemCoins::kPendingKey), 0);
+
+    // The board the arrival queue opened closes through its button and lets the queue go on.
+    int queuePasses = 0;
+    engine::NotificationCenter::getInstance().addObserver(&queuePasses, "check_show_layer",
+                                                          [&queuePasses] { ++queuePasses; });
+    ASSERT_TRUE(h.tap(named(board, "btn_close")));
+    ASSERT_TRUE(run.stepUntil([&] { return run.board() == nullptr; }, 2.0));
+    engine::NotificationCenter::getInstance().removeAllObservers(&queuePasses);
+    EXPECT_EQ(queuePasses, 1);
+    EXPECT_TRUE(run.home->isTouchable());
     for (const auto& missing : h.missingResources()) {
         ADD_FAILURE() << missing;
     }

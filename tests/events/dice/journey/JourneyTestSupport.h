@@ -60,6 +60,14 @@ inline void seedForFace(int face) {
     seedFor([face](int r) { return r % kJourneyFaceCount == face; });
 }
 
+/// Cells 1..6: plain, coins, chest, building 0, plain, building 1; buildings 2..6 just before the
+/// last cell.
+inline std::string fixtureMap() {
+    return "S.ch0.1" + std::string(tools::kJourneyMapCells - 13, '.') + "23456E";
+}
+inline constexpr int kBuilding0Cell = 4;
+inline constexpr int kBuilding1Cell = 6;
+
 /// Puts a board of this map in front of the built one.
 inline void useBoard(GameHarness& h, const std::string& map) {
     std::vector<int> types;

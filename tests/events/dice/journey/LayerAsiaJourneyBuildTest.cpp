@@ -15,12 +15,6 @@ using namespace journey_test;
 
 namespace {
 
-// Cells 1..6: plain, coins, chest, building 0, plain, building 1; buildings 2..6 before the end.
-std::string fixtureMap() {
-    return "S.ch0.1" + std::string(tools::kJourneyMapCells - 13, '.') + "23456E";
-}
-constexpr int kBuilding0Cell = 4;
-
 // Moves the fixed clock to the start of the second at which nowSeconds() reads at.
 void clockAt(int at) {
     const std::int64_t ms = engine::Clock::wallMillis();

@@ -56,6 +56,9 @@ TEST(LayerAsiaJourneyLevelWinTest, CreditsTheStarsAndAnimatesTheTicketBar) {
         {10, 0, 3, "10/12", false, -1.0f, 13, "1/12", "3", 100.0f / 12.0f},
         {9, 0, 3, "9/12", false, -1.0f, 12, "0/12", "3", 0.0f},
         {0, 0, 0, "0/12", false, 0.0f, 0, "0/12", "0", 0.0f},
+        // A level won without stars moves nothing and adds no dice.
+        {10, 0, 0, "10/12", false, 100.0f * 10 / 12, 10, "10/12", "0", 100.0f * 10 / 12},
+        {9, 0, 0, "9/12", false, 100.0f * 9 / 12, 9, "9/12", "0", 100.0f * 9 / 12},
         {2, 1, 2, "2/12", true, -1.0f, 4, "4/12", "1", 100.0f / 3.0f},
     };
     for (const auto& c : cases) {
@@ -68,7 +71,10 @@ TEST(LayerAsiaJourneyLevelWinTest, CreditsTheStarsAndAnimatesTheTicketBar) {
         EXPECT_EQ(textOf(panel, "ticket_text"), c.textBefore);
         EXPECT_EQ(panel->getBadge()->isVisible(), c.badgeBefore);
         h.stepSeconds(1.2);
-        if (c.tickets == 10) {
+        if (c.percentMidway >= 0.0f) {
+            EXPECT_NEAR(panel->getBar()->getPercent(), c.percentMidway, 0.01f);
+        }
+        if (c.tickets == 10 && c.stars > 0) {
             // Still on the way up to the full bar.
             EXPECT_GT(panel->getBar()->getPercent(), 100.0f * 10 / 12);
         }

@@ -111,6 +111,31 @@ TEST(LayerAsiaJourneyShopTest, EachPackIsDeliveredOnceInTheLevelScene) {
     }
 }
 
+TEST(LayerAsiaJourneyShopTest, TwoPacksOfOneFamilyInOnePassOpenTwoPopupsEachPaidOnce) {
+    JourneyHome j(0, 0);
+    const std::map<GameItem, int> before = counts();
+    setStoredInt(LayerCoinStore::counterKey(40), 1);
+    setStoredInt(LayerCoinStore::counterKey(42), 1);
+    j.h.stepSeconds(1.1);
+    int popups = 0;
+    for (const auto& child : j.home->getChildren()) {
+        popups += child->getName() == completeName(40) ? 1 : 0;
+    }
+    EXPECT_EQ(popups, 2);
+    EXPECT_EQ(LayerAsiaJourney::getDice(), 5 + 5 + 15 + 5);
+    std::map<GameItem, int> goods = kPackCases[0].goods;
+    for (const auto& [kind, count] : kPackCases[2].goods) {
+        goods[kind] += count;
+    }
+    for (const auto& [kind, count] : counts()) {
+        const auto good = goods.find(kind);
+        EXPECT_EQ(count - before.at(kind), good == goods.end() ? 0 : good->second)
+            << "kind " << static_cast<int>(kind);
+    }
+    // Both lengthen the one boost: two half hours from none.
+    EXPECT_NEAR(LayerAsiaJourney::getExtraCoinsSecondsLeft(), 3600, 2);
+}
+
 TEST(LayerAsiaJourneyShopTest, ABoostNeverGrowsOutOfItsWindow) {
     // Boosts already near their cap stop at it, so the paid boost keeps running.
     const struct {

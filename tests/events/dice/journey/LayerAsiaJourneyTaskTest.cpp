@@ -26,40 +26,18 @@ using journey_test::textOf;
 
 namespace {
 
-// A home scene with the journey board open on a stored task.
-struct JourneyHome {
-    GameHarness h;
-    std::shared_ptr<SceneHome> home;
-    engine::Node* board = nullptr;
-
-    static GameHarness::Options options() {
-        GameHarness::Options o;
-        o.runEmptyScene = false;
-        return o;
-    }
-    JourneyHome(int progress, int target, int done, int secondsLeft) : h(options()) {
-        LayerDailyReward::hasShow = true;
-        SceneHome::fromType = kEnterFromStart;
-        home = SceneHome::createScene();
-        engine::Director::getInstance().runWithScene(home);
-        h.stepSeconds(1.0);
-        std::vector<int> configs(kJourneyConfigCount, 0);
-        configs[kJourneyDice] = 2;
-        configs[kJourneyLastFace] = 7;
-        configs[kJourneyGuideStep] = 6;
-        configs[kJourneyTaskEnd] = nowSeconds() + secondsLeft;
-        configs[kJourneyTaskType] = MoveSteps;
-        configs[kJourneyTaskTarget] = target;
-        configs[kJourneyTaskProgress] = progress;
-        configs[kJourneyTasksDone] = done;
-        configs[kJourneyTaskPopupGuideStep] = 1;
-        saveConfigs(LayerAsiaJourney::kConfigKey, configs);
-        SceneHome::requestLayer(kLayerAsiaJourney);
-        board = home->getChildByName("LayerAsiaJourney");
-        h.stepSeconds(1.0);
-    }
+// The journey's home fixture on a stored task of kind MoveSteps.
+struct TaskHome : journey_test::JourneyHome {
+    TaskHome(int progress, int target, int done, int secondsLeft)
+        : JourneyHome(2, 0, [=](std::vector<int>& configs) {
+              configs[kJourneyTaskEnd] = nowSeconds() + secondsLeft;
+              configs[kJourneyTaskType] = MoveSteps;
+              configs[kJourneyTaskTarget] = target;
+              configs[kJourneyTaskProgress] = progress;
+              configs[kJourneyTasksDone] = done;
+          }) {}
     engine::Node* openTask() {
-        EXPECT_TRUE(h.tap(named(board, "task_button")));
+        EXPECT_TRUE(h.tap(journey_test::named(board, "task_button")));
         h.stepSeconds(0.5);
         return home->getChildByName(LayerAsiaJourneyTask::kNodeName);
     }
@@ -80,7 +58,7 @@ TEST(LayerAsiaJourneyTaskTest, TheIconShowsProgressAndOpensThePopup) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        JourneyHome j(c.progress, c.target, 0, 1000);
+        TaskHome j(c.progress, c.target, 0, 1000);
         EXPECT_EQ(textOf(j.board, "task_progress"), c.text);
         engine::Node* popup = j.openTask();
         ASSERT_TRUE(popup);
@@ -97,7 +75,7 @@ TEST(LayerAsiaJourneyTaskTest, TheIconShowsProgressAndOpensThePopup) {
 }
 
 TEST(LayerAsiaJourneyTaskTest, AClaimIsPaidOnceWhenThePopupClosesAtOnce) {
-    JourneyHome j(30, 30, 0, 1000);
+    TaskHome j(30, 30, 0, 1000);
     const int dice = LayerAsiaJourney::getDice();
     const int rockets = ItemManager::getItemCount(GameItem::Rocket);
     engine::Node* popup = j.openTask();
@@ -130,7 +108,7 @@ TEST(LayerAsiaJourneyTaskTest, AClaimSurvivesARelaunchAndTheFourthHasNoRocket) {
     } cases[] = {{2, 1}, {3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.done);
-        JourneyHome j(30, 30, c.done, 1000);
+        TaskHome j(30, 30, c.done, 1000);
         const int dice = LayerAsiaJourney::getDice();
         const int rockets = ItemManager::getItemCount(GameItem::Rocket);
         engine::Node* popup = j.openTask();
@@ -154,7 +132,7 @@ TEST(LayerAsiaJourneyTaskTest, AClaimSurvivesARelaunchAndTheFourthHasNoRocket) {
 }
 
 TEST(LayerAsiaJourneyTaskTest, AnExpiredTaskIsReplacedUnpaid) {
-    JourneyHome j(30, 30, 0, -5);
+    TaskHome j(30, 30, 0, -5);
     const int dice = LayerAsiaJourney::getDice();
     auto* icon = dynamic_cast<AsiaJourneyTaskIcon*>(j.board->getChildByName("AsiaJourneyTaskIcon"));
     ASSERT_TRUE(icon);
@@ -177,7 +155,7 @@ TEST(LayerAsiaJourneyTaskTest, AnExpiredTaskIsReplacedUnpaid) {
 }
 
 TEST(LayerAsiaJourneyTaskTest, ADoneTaskPopsTheBubblesAtMostOncePer61Seconds) {
-    JourneyHome j(29, 30, 0, 100000);
+    TaskHome j(29, 30, 0, 100000);
     auto* icon = dynamic_cast<AsiaJourneyTaskIcon*>(j.board->getChildByName("AsiaJourneyTaskIcon"));
     ASSERT_TRUE(icon);
     LayerAsiaJourney::addTaskProgress(MoveSteps, 1);

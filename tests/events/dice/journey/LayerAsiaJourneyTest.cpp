@@ -1,4 +1,8 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
+
+// [SECTION] The board, its redraw and its buttons
+// [SECTION] Rolls, moves and landings
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -37,14 +41,6 @@ using namespace journey_test;
 
 namespace {
 
-// Cells 1..6: plain, coins, chest, building 0, plain, building 1; buildings 2..6 just before the
-// last cell.
-std::string fixtureMap() {
-    return "S.ch0.1" + std::string(tools::kJourneyMapCells - 13, '.') + "23456E";
-}
-constexpr int kBuilding0Cell = 4;
-constexpr int kBuilding1Cell = 6;
-
 void store(std::vector<int> configs) {
     configs.resize(kJourneyConfigCount, 0);
     saveConfigs(LayerAsiaJourney::kConfigKey, configs);
@@ -71,6 +67,10 @@ struct Notices {
 };
 
 } // namespace
+
+// =================================================================================================
+// [SECTION] The board, its redraw and its buttons
+// =================================================================================================
 
 TEST(LayerAsiaJourneyTest, ReadsTheCellsOnceFromTheLayout) {
     GameHarness h;
@@ -376,23 +376,14 @@ TEST(LayerAsiaJourneyTest, DiceChangesRedrawTheRollPanel) {
 }
 
 TEST(LayerAsiaJourneyTest, AGoneBoardGivesTheHomeSceneItsTouchesBack) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    LayerDailyReward::hasShow = true;
-    SceneHome::fromType = kEnterFromStart;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(1.0);
-    SceneHome::requestLayer(kLayerAsiaJourney);
-    engine::Node* board = home->getChildByName("LayerAsiaJourney");
-    ASSERT_TRUE(board);
+    JourneyHome j(0, 0);
+    ASSERT_TRUE(j.board);
     // A roll under way blocks the home scene; the board goes before the roll ends.
     LayerAsiaJourney::isRunning = true;
-    home->setTouchable(false);
-    board->removeFromParent();
+    j.home->setTouchable(false);
+    j.board->removeFromParent();
     EXPECT_FALSE(LayerAsiaJourney::isRunning);
-    EXPECT_TRUE(home->isTouchable());
+    EXPECT_TRUE(j.home->isTouchable());
 }
 
 TEST(LayerAsiaJourneyTest, OpensFromTheHomeIconAndByNumber) {
@@ -457,6 +448,10 @@ TEST(LayerAsiaJourneyTest, ScrollsToKeepThePieceInView) {
     EXPECT_LT(pieceOnScreen, scroll->getContentSize().height);
 }
 
+// =================================================================================================
+// [SECTION] Rolls, moves and landings
+// =================================================================================================
+
 namespace {
 
 // A task of this kind with a target out of reach, so that its progress is read back whole.
@@ -477,20 +472,12 @@ void rollAndWait(GameHarness& h, LayerAsiaJourney& board, int face) {
 } // namespace
 
 TEST(LayerAsiaJourneyTest, ARollPlaysThroughTouchesToTheLanding) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
-    LayerDailyReward::hasShow = true;
-    SceneHome::fromType = kEnterFromStart;
-    useBoard(h, fixtureMap());
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    h.stepSeconds(1.0);
-    store(withTask({0, 2, 7, 6, 0}, MoveSteps));
-    SceneHome::requestLayer(kLayerAsiaJourney);
-    auto* board = dynamic_cast<LayerAsiaJourney*>(home->getChildByName("LayerAsiaJourney"));
+    // A far task of kind MoveSteps, so that the cells moved are read back whole.
+    JourneyHome j(2, 0, nullptr, fixtureMap());
+    GameHarness& h = j.h;
+    SceneHome* home = j.home.get();
+    LayerAsiaJourney* board = j.board;
     ASSERT_TRUE(board);
-    h.stepSeconds(1.0);
 
     // Face index 3 is a 4: the piece stops on building 0 on cell 4 after four jumps.
     seedForFace(3);
@@ -590,6 +577,27 @@ TEST(LayerAsiaJourneyTest, LandingsPayOrOpenByCellType) {
         EXPECT_EQ(LayerAsiaJourney::getPosition(), 3);
         EXPECT_TRUE(h.runningScene()->getChildByName(LayerAsiaJourneyChestOpen::kNodeName));
     }
+}
+
+TEST(LayerAsiaJourneyTest, ACoinLandingPaysOnceWhenTheBoardIsClosedAsSoonAsItCanBe) {
+    // A 1 onto the coin cell with a die left; the board is closed through its button as soon as
+    // the roll lets it, before the pop-up's coins fly.
+    JourneyHome j(2, 1, nullptr, fixtureMap());
+    const int coins = ItemCoins::getCoins();
+    seedForFace(0);
+    ASSERT_TRUE(j.h.tap(named(j.board, "btn_roll")));
+    j.h.stepSeconds(0.6 + 0.5 + 0.75);
+    ASSERT_EQ(LayerAsiaJourney::getPosition(), 2);
+    const int held = j.h.storedInt(ItemCoins::kPendingKey);
+    EXPECT_TRUE(held == 1000 || held == 2000) << held;
+    j.h.stepSeconds(0.6);
+    ASSERT_FALSE(LayerAsiaJourney::isRunning);
+    ASSERT_TRUE(j.h.tap(named(j.board, "btn_close")));
+    j.h.stepSeconds(0.7);
+    ASSERT_FALSE(j.child("LayerAsiaJourney"));
+    j.h.stepSeconds(5.0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + held);
+    EXPECT_EQ(j.h.storedInt(ItemCoins::kPendingKey), 0);
 }
 
 TEST(LayerAsiaJourneyTest, AGuidedBuildingLandingLeavesTheScreenToTheGuide) {

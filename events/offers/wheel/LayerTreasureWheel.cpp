@@ -211,12 +211,6 @@ int LayerTreasureWheel::getCoinsPrize() {
     return rewardCoinsCount[static_cast<std::size_t>(validSector(rewardIndexLeft))];
 }
 
-void LayerTreasureWheel::chooseSectors() {
-    rewardIndexRight =
-        chooseWheelRightSector(getBoughtTimes(), &LayerTreasureWheel::isBigPrizeSector, sectorDraw);
-    rewardIndexLeft = sectorDraw();
-}
-
 bool LayerTreasureWheel::shouldAutoShow() {
     return getLeftTime() > 0 && getStoredInt(kCanShowKey, 0) == 0;
 }

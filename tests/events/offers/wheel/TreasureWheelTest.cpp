@@ -1,5 +1,7 @@
 #include "events/offers/wheel/LayerTreasureWheel.h"
 
+#include "OfferScreenSupport.h"
+
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
@@ -168,16 +170,6 @@ TEST(TreasureWheelTest, RunLastsADayAndShowsItselfOncePerInstall) {
 
 constexpr int kWheelNameEntry = 2639;
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
-engine::Node* panelOf(PopupBase* popup) {
-    return popup->getRoot()->getChildByName("panel");
-}
-
 struct WheelRun {
     std::shared_ptr<SceneBase> scene;
     LayerTreasureWheel* wheel = nullptr;
@@ -185,10 +177,6 @@ struct WheelRun {
 
 // Starts event 7 through the scheduler and opens its screen on a scene that delivers purchases.
 WheelRun startWheel(GameHarness& h) {
-    installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
     LevelDataManager::setLevel(40);
     LayerTreasureWheel::endTime = -1;
     // At this second the scheduler's rotation tries the wheel first.
@@ -197,8 +185,7 @@ WheelRun startWheel(GameHarness& h) {
     EXPECT_TRUE(ActivityManager::isRunning(kActivityTreasureWheel));
     EXPECT_EQ(LayerTreasureWheel::getLeftTime(), LayerTreasureWheel::kRunLength);
     WheelRun run;
-    run.scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(run.scene);
+    run.scene = runPurchaseScene(h);
     auto wheel = std::make_shared<LayerTreasureWheel>();
     run.scene->addChild(wheel, 0, getEncString(kWheelNameEntry));
     h.stepSeconds(0.1);

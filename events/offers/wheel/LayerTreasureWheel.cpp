@@ -245,6 +245,10 @@ void LayerTreasureWheel::onEnter() {
         ItemCoins::create()->bindNode(bar->getChildByName("coin_counter"), this);
     }
     closeButton_ = tagged(panel_->getChildByName("btn_close"), kCloseTag);
+    // Clear of the taller screen's top edge, above the raised layout.
+    if (closeButton_ && isTallScreen()) {
+        closeButton_->setPositionY(closeButton_->getPositionY() + kTallScreenOffset);
+    }
     buyButton_ = tagged(panel_->getChildByName("btn_buy"), kBuyTag);
     spinButton_ = tagged(panel_->getChildByName("btn_spin"), kSpinTag);
     for (engine::Node* button :

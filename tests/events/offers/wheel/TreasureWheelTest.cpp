@@ -367,6 +367,26 @@ TEST(TreasureWheelScreenTest, ADeliveryTakesThePlainOfferAtOnceAndAnimatesTheX10
     EXPECT_TRUE(LayerTreasureWheel::isBought());
 }
 
+TEST(TreasureWheelScreenTest, ATallScreenRaisesTheLayoutAndTheCloseButtonAboveIt) {
+    struct Place {
+        float root, close, spin;
+    };
+    Place places[2]{};
+    for (int tall = 0; tall < 2; ++tall) {
+        GameHarness h(noScene());
+        setTallScreen(tall);
+        WheelRun run = startWheel(h);
+        engine::Node* panel = panelOf(run.wheel);
+        places[tall] = {run.wheel->getRoot()->getPositionY(),
+                        panel->getChildByName("btn_close")->getPositionY(),
+                        panel->getChildByName("btn_spin")->getPositionY()};
+        setTallScreen(0);
+    }
+    EXPECT_FLOAT_EQ(places[1].root - places[0].root, 80.0f);
+    EXPECT_FLOAT_EQ(places[1].close - places[0].close, 80.0f) << "80 more than the layout";
+    EXPECT_FLOAT_EQ(places[1].spin - places[0].spin, 0.0f);
+}
+
 TEST(TreasureWheelScreenTest, HelpOpensOverTheWheelAndCloses) {
     GameHarness h(noScene());
     WheelRun run = startWheel(h);

@@ -5,6 +5,7 @@
 #include "engine/Widgets.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/PopupBase.h"
 #include "foundation/WidgetBinding.h"
 
 namespace {
@@ -42,7 +43,8 @@ void NodeEventIcon::refreshView() {
 
 void NodeEventIcon::hookTap() {
     bindWidgetTouch(iconNode_, shared_from_this(),
-                    [this](engine::Widget*, engine::TouchEventType type) {
+                    [this](engine::Widget* pressed, engine::TouchEventType type) {
+                        applyButtonPressLook(pressed, type);
                         if (type == engine::TouchEventType::Ended) {
                             onTap();
                         }

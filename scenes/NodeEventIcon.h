@@ -33,7 +33,8 @@ public:
 
 protected:
     NodeEventIcon(const char* name, Window window) : name_(name), window_(window) {}
-    /// A tap released on the icon's node (when it is a widget).
+    /// A tap released on the icon's node (when it is a widget); while held the node wears the
+    /// buttons' press look.
     virtual void onTap() {}
     /// Adds the icon layout of the string-table entry to iconNode, its timeline standing on frame
     /// 0, and keeps its "countdown" text; null when either is missing.

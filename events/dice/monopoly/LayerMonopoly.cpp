@@ -508,17 +508,9 @@ void LayerMonopoly::showOutOfDice(BuildCashBoardStatus status) {
         return;
     }
     play(panelTimeline_.get(), framesOf(kPanelFrames, status));
-    // A later state overrides a pending step, so a panel that comes back stays.
     const int change = ++panelChanges_;
     if (status == BuildCashBoardStatus::Out) {
-        runAfterDelay(
-            this,
-            [this, change] {
-                if (change == panelChanges_) {
-                    panel_->setVisible(false);
-                }
-            },
-            kPanelSettle);
+        afterSettling(panelChanges_, change, kPanelSettle, [this] { panel_->setVisible(false); });
     } else {
         panel_->setVisible(true);
         refreshTicketPanel();
@@ -530,30 +522,31 @@ void LayerMonopoly::setDiceButtonState(BuildCashBoardStatus status) {
         return;
     }
     play(diceTimeline_.get(), framesOf(kDiceButtonFrames, status));
-    // A later state overrides a pending step: a button that comes back is not hidden after.
     const int change = ++diceButtonChanges_;
     if (status == BuildCashBoardStatus::Out) {
-        runAfterDelay(
-            this,
-            [this, change] {
-                if (change == diceButtonChanges_) {
-                    diceButton_->setVisible(false);
-                }
-            },
-            kDiceButtonSettle);
+        afterSettling(diceButtonChanges_, change, kDiceButtonSettle,
+                      [this] { diceButton_->setVisible(false); });
         return;
     }
     diceButton_->setVisible(true);
     if (status == BuildCashBoardStatus::In) {
-        runAfterDelay(
-            this,
-            [this, change] {
-                if (change == diceButtonChanges_) {
-                    play(diceTimeline_.get(), kDiceIdle);
-                }
-            },
-            kDiceButtonSettle);
+        afterSettling(diceButtonChanges_, change, kDiceButtonSettle,
+                      [this] { play(diceTimeline_.get(), kDiceIdle); });
     }
+}
+
+void LayerMonopoly::afterSettling(const int& changes, int change, float delay,
+                                  std::function<void()> step) {
+    // A later state overrides a pending step, so a control that comes back before its going
+    // animation ends stays.
+    runAfterDelay(
+        this,
+        [&changes, change, step = std::move(step)] {
+            if (change == changes) {
+                step();
+            }
+        },
+        delay);
 }
 
 // =================================================================================================

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -131,6 +132,8 @@ private:
     void claimRoundPrize();
     void startNewRound();
     engine::Vec2 designPoint(engine::Vec2 point) const;
+    /// Runs step after delay unless changes has moved on from change meanwhile.
+    void afterSettling(const int& changes, int change, float delay, std::function<void()> step);
 
     bool built_ = false;
     bool moving_ = false;

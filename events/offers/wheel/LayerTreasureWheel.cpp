@@ -211,12 +211,6 @@ int LayerTreasureWheel::getCoinsPrize() {
     return rewardCoinsCount[static_cast<std::size_t>(validSector(rewardIndexLeft))];
 }
 
-void LayerTreasureWheel::chooseSectors() {
-    rewardIndexRight =
-        chooseWheelRightSector(getBoughtTimes(), &LayerTreasureWheel::isBigPrizeSector, sectorDraw);
-    rewardIndexLeft = sectorDraw();
-}
-
 bool LayerTreasureWheel::shouldAutoShow() {
     return getLeftTime() > 0 && getStoredInt(kCanShowKey, 0) == 0;
 }
@@ -251,6 +245,10 @@ void LayerTreasureWheel::onEnter() {
         ItemCoins::create()->bindNode(bar->getChildByName("coin_counter"), this);
     }
     closeButton_ = tagged(panel_->getChildByName("btn_close"), kCloseTag);
+    // Clear of the taller screen's top edge, above the raised layout.
+    if (closeButton_ && isTallScreen()) {
+        closeButton_->setPositionY(closeButton_->getPositionY() + kTallScreenOffset);
+    }
     buyButton_ = tagged(panel_->getChildByName("btn_buy"), kBuyTag);
     spinButton_ = tagged(panel_->getChildByName("btn_spin"), kSpinTag);
     for (engine::Node* button :

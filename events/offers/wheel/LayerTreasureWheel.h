@@ -69,8 +69,6 @@ public:
     static int countBigPrizeSectors();
     static int getBoosterPrize();
     static int getCoinsPrize();
-    /// Picks both sectors of a spin from rand() % 8 draws into rewardIndexRight/Left.
-    static void chooseSectors();
     /// Running and not shown by itself yet in this run.
     static bool shouldAutoShow();
     static void markShown();

@@ -1,5 +1,6 @@
 #include "events/dice/monopoly/LayerMonopoly.h"
 
+#include "engine/Director.h"
 #include "engine/Widgets.h"
 #include "events/dice/monopoly/LayerMonopolyIcon.h"
 #include "events/dice/monopoly/MonopolyRules.h"
@@ -337,6 +338,32 @@ TEST(MonopolyIconTest, CountsDownToTheEndAndHidesAtTheNextTick) {
     f.h.stepSeconds(1);
     EXPECT_FALSE(f.iconNode->isVisible());
     EXPECT_EQ(f.text("countdown"), "00:00:00");
+}
+
+// Holds the icon down as a finger does, so the press look shows between the two phases.
+void touchIcon(engine::Node* icon, engine::TouchPhase phase) {
+    const engine::Size size = icon->getContentSize();
+    engine::Director::getInstance().dispatchTouch(
+        phase, 77, icon->convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+TEST(MonopolyIconTest, APressShrinksAndGreysTheIconUntilItIsReleasedOrCancelled) {
+    const engine::Color3B grey{180, 180, 180};
+    for (const engine::TouchPhase end :
+         {engine::TouchPhase::Ended, engine::TouchPhase::Cancelled}) {
+        const bool released = end == engine::TouchPhase::Ended;
+        SCOPED_TRACE(released ? "released" : "cancelled");
+        IconFixture f(1000);
+        f.bind();
+        touchIcon(f.iconNode.get(), engine::TouchPhase::Began);
+        EXPECT_FLOAT_EQ(f.iconNode->getScale(), 0.9f);
+        EXPECT_EQ(f.iconNode->getColor(), grey);
+        EXPECT_EQ(f.holder->getChildByName("layerMonopoly"), nullptr) << "it acts on release";
+        touchIcon(f.iconNode.get(), end);
+        EXPECT_FLOAT_EQ(f.iconNode->getScale(), 1.0f);
+        EXPECT_EQ(f.iconNode->getColor(), engine::Color3B::white());
+        EXPECT_EQ(f.holder->getChildByName("layerMonopoly") != nullptr, released);
+    }
 }
 
 TEST(MonopolyIconTest, TapOpensOneBoardThatConvertsTheTicketsAndClosesItself) {

@@ -1,5 +1,7 @@
 #include "events/offers/wheel/LayerMagicalSale.h"
 
+#include "OfferScreenSupport.h"
+
 #include "board/BoardFixture.h"
 #include "board/LayerLevelWin.h"
 #include "engine/Director.h"
@@ -97,29 +99,9 @@ TEST(MagicalSaleRulesTest, ConfigOfOnePieceReadsAsZeros) {
 
 // --- the screen -----------------------------------------------------------------------------
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
-engine::Node* panelOf(PopupBase* popup) {
-    return popup->getRoot()->getChildByName("panel");
-}
-
 std::string textOf(engine::Node* holder) {
     auto* text = dynamic_cast<engine::Text*>(holder->getChildByName("Text"));
     return text ? text->getString() : "";
-}
-
-std::shared_ptr<SceneBase> runSaleScene(GameHarness& h) {
-    installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
-    auto scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(scene);
-    return scene;
 }
 
 std::shared_ptr<LayerMagicalSale> openSale(GameHarness& h, engine::Node* scene) {
@@ -131,7 +113,7 @@ std::shared_ptr<LayerMagicalSale> openSale(GameHarness& h, engine::Node* scene) 
 
 TEST(MagicalSaleScreenTest, OpeningMovesTheStarsUnlocksATierAndEmptiesTheTrack) {
     GameHarness h(noScene());
-    auto scene = runSaleScene(h);
+    auto scene = runPurchaseScene(h);
     saveConfigs(kConfigKey, {0, 0, 3, 0});
     auto sale = openSale(h, scene.get());
     engine::Node* panel = panelOf(sale.get());
@@ -152,7 +134,7 @@ TEST(MagicalSaleScreenTest, OpeningMovesTheStarsUnlocksATierAndEmptiesTheTrack) 
 
 TEST(MagicalSaleScreenTest, TheUnlockPlaysTheTierPanelItsParticleTheCelebrationAndThePercent) {
     GameHarness h(noScene());
-    auto scene = runSaleScene(h);
+    auto scene = runPurchaseScene(h);
     saveConfigs(kConfigKey, {1, 1, 2, 1});
     auto sale = openSale(h, scene.get());
     engine::Node* panel = panelOf(sale.get());
@@ -196,7 +178,7 @@ TEST(MagicalSaleScreenTest, TheUnlockPlaysTheTierPanelItsParticleTheCelebrationA
 
 TEST(MagicalSaleScreenTest, ACloseCutsTheSequenceAndKeepsWhatWasStored) {
     GameHarness h(noScene());
-    auto scene = runSaleScene(h);
+    auto scene = runPurchaseScene(h);
     saveConfigs(kConfigKey, {1, 1, 1, 1});
     auto sale = openSale(h, scene.get());
     int resumed = 0;
@@ -214,7 +196,7 @@ TEST(MagicalSaleScreenTest, ACloseCutsTheSequenceAndKeepsWhatWasStored) {
 
 TEST(MagicalSaleScreenTest, TheTopTierPlaysNothingAndSellsThePackOnce) {
     GameHarness h(noScene());
-    auto scene = runSaleScene(h);
+    auto scene = runPurchaseScene(h);
     saveConfigs(kConfigKey, {3, 0, 0, 3});
     auto sale = openSale(h, scene.get());
     engine::Node* panel = panelOf(sale.get());

@@ -1,5 +1,7 @@
 #include "events/offers/wheel/LayerTreasureWheel.h"
 
+#include "OfferScreenSupport.h"
+
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
@@ -168,16 +170,6 @@ TEST(TreasureWheelTest, RunLastsADayAndShowsItselfOncePerInstall) {
 
 constexpr int kWheelNameEntry = 2639;
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
-engine::Node* panelOf(PopupBase* popup) {
-    return popup->getRoot()->getChildByName("panel");
-}
-
 struct WheelRun {
     std::shared_ptr<SceneBase> scene;
     LayerTreasureWheel* wheel = nullptr;
@@ -185,10 +177,6 @@ struct WheelRun {
 
 // Starts event 7 through the scheduler and opens its screen on a scene that delivers purchases.
 WheelRun startWheel(GameHarness& h) {
-    installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
     LevelDataManager::setLevel(40);
     LayerTreasureWheel::endTime = -1;
     // At this second the scheduler's rotation tries the wheel first.
@@ -197,8 +185,7 @@ WheelRun startWheel(GameHarness& h) {
     EXPECT_TRUE(ActivityManager::isRunning(kActivityTreasureWheel));
     EXPECT_EQ(LayerTreasureWheel::getLeftTime(), LayerTreasureWheel::kRunLength);
     WheelRun run;
-    run.scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(run.scene);
+    run.scene = runPurchaseScene(h);
     auto wheel = std::make_shared<LayerTreasureWheel>();
     run.scene->addChild(wheel, 0, getEncString(kWheelNameEntry));
     h.stepSeconds(0.1);
@@ -378,6 +365,26 @@ TEST(TreasureWheelScreenTest, ADeliveryTakesThePlainOfferAtOnceAndAnimatesTheX10
     h.stepSeconds(0.5);
     EXPECT_EQ(x100->getParent(), nullptr);
     EXPECT_TRUE(LayerTreasureWheel::isBought());
+}
+
+TEST(TreasureWheelScreenTest, ATallScreenRaisesTheLayoutAndTheCloseButtonAboveIt) {
+    struct Place {
+        float root, close, spin;
+    };
+    Place places[2]{};
+    for (int tall = 0; tall < 2; ++tall) {
+        GameHarness h(noScene());
+        setTallScreen(tall);
+        WheelRun run = startWheel(h);
+        engine::Node* panel = panelOf(run.wheel);
+        places[tall] = {run.wheel->getRoot()->getPositionY(),
+                        panel->getChildByName("btn_close")->getPositionY(),
+                        panel->getChildByName("btn_spin")->getPositionY()};
+        setTallScreen(0);
+    }
+    EXPECT_FLOAT_EQ(places[1].root - places[0].root, 80.0f);
+    EXPECT_FLOAT_EQ(places[1].close - places[0].close, 80.0f) << "80 more than the layout";
+    EXPECT_FLOAT_EQ(places[1].spin - places[0].spin, 0.0f);
 }
 
 TEST(TreasureWheelScreenTest, HelpOpensOverTheWheelAndCloses) {

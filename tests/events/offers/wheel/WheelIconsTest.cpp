@@ -1,3 +1,4 @@
+#include "engine/Director.h"
 #include "engine/Media.h"
 #include "engine/Widgets.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
@@ -63,6 +64,18 @@ TEST(WheelIconsTest, IconsCountDownAndAskForTheirScreen) {
         EXPECT_EQ(countdownOf(iconNode.get()), formatCountdown(c.runLength));
         h.stepSeconds(10.0);
         EXPECT_EQ(countdownOf(iconNode.get()), formatCountdown(c.runLength - 10));
+        SceneHome::layerToShow = -1;
+        // Held down, the icon wears the press look and asks for nothing yet.
+        engine::Director::getInstance().dispatchTouch(engine::TouchPhase::Began, 41,
+                                                      iconNode->convertToWorldSpace({50, 50}));
+        EXPECT_FLOAT_EQ(iconNode->getScale(), 0.9f);
+        EXPECT_EQ(iconNode->getColor(), (engine::Color3B{180, 180, 180}));
+        EXPECT_EQ(SceneHome::layerToShow, -1);
+        engine::Director::getInstance().dispatchTouch(engine::TouchPhase::Ended, 41,
+                                                      iconNode->convertToWorldSpace({50, 50}));
+        EXPECT_FLOAT_EQ(iconNode->getScale(), 1.0f);
+        EXPECT_EQ(iconNode->getColor(), engine::Color3B::white());
+        EXPECT_EQ(SceneHome::layerToShow, c.layer);
         SceneHome::layerToShow = -1;
         ASSERT_TRUE(h.tap(iconNode.get()));
         EXPECT_EQ(SceneHome::layerToShow, c.layer);

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -525,6 +526,13 @@ TEST(JigsawRunTest, StartsAtLevel31GuidesToTheIconAndPlaysThroughOneRun) {
     h.stepSeconds(1.1);
     EXPECT_FALSE(icon->getIconNode()->isVisible());
     EXPECT_EQ(LayerJigsawLevelWin::create(3, 0), nullptr);
+    // A level won now adds no line to the win popup's column and banks no stars.
+    const int ticketsAtEnd = LayerJigsaw::getTickets();
+    auto win = LayerLevelWin::create();
+    home->addChild(win);
+    EXPECT_EQ(win->getChildByName(LayerJigsawLevelWin::kNodeName), nullptr);
+    EXPECT_EQ(LayerJigsaw::getTickets(), ticketsAtEnd);
+    win->removeFromParent();
     auto* badgeText = dynamic_cast<engine::Text*>(
         h.findDeep("countdown_panel") ? h.findDeep("countdown_panel")->getChildByName("Text")
                                       : nullptr);
@@ -563,4 +571,61 @@ TEST(LayerJigsawCompleteTest, TwoPacksBoughtBeforeOnePassAreBothCreditedOnce) {
     auto empty = LayerJigsawComplete::create();
     EXPECT_EQ(LayerJigsaw::getDice(), 13);
     EXPECT_EQ(empty->getDiceLabel()->getString(), "");
+}
+
+TEST(LayerJigsawCompleteTest, EachPackIsCreditedOnceWithItsGoodsInItsSlots) {
+    const struct {
+        int product;
+        int coins;
+        int shuffles;
+        int rockets;
+        int hints;
+        int dice;
+        std::vector<int> slotsUsed; // coins first, then the items
+    } cases[] = {
+        {37, 20000, 0, 2, 0, 3, {0, 1}},
+        {38, 40000, 5, 0, 0, 6, {0, 1}},
+        {39, 80000, 5, 0, 10, 10, {2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        GameHarness::Options options;
+        options.runEmptyScene = false;
+        GameHarness h(options);
+        running();
+        storeJigsaw(0, 1);
+        auto scene = SceneBase::createScene();
+        engine::Director::getInstance().runWithScene(scene);
+        h.stepFrames(1);
+        LayerJigsaw* layer = openLayer(h);
+        const int coins = ItemCoins::getCoins();
+        const int shuffles = ItemManager::getItemCount(GameItem::Shuffle);
+        const int rockets = ItemManager::getItemCount(GameItem::Rocket);
+        const int hints = ItemManager::getItemCount(GameItem::Hint);
+        LayerCoinStore::countPurchase(c.product, true);
+        scene->deliverPendingPurchases();
+        scene->deliverPendingPurchases();
+        ASSERT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 1);
+        EXPECT_EQ(ItemCoins::getCoins() - coins, c.coins);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Shuffle) - shuffles, c.shuffles);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - rockets, c.rockets);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - hints, c.hints);
+        EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
+        EXPECT_EQ(layer->getDiceText()->getString(), std::to_string(1 + c.dice));
+        auto* popup = child<LayerJigsawComplete>(h, "LayerJigsawComplete");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getDiceLabel()->getString(), "x" + std::to_string(c.dice));
+        for (int slot = 0; slot < 5; ++slot) {
+            const bool used =
+                std::find(c.slotsUsed.begin(), c.slotsUsed.end(), slot) != c.slotsUsed.end();
+            ASSERT_NE(popup->getSlot(slot), nullptr) << slot;
+            EXPECT_EQ(popup->getSlot(slot)->getChildrenCount(), used ? 1u : 0u) << slot;
+        }
+        // Its close changes nothing more.
+        ASSERT_TRUE(h.tap(firstButton(popup, 0)));
+        h.stepSeconds(0.5);
+        EXPECT_EQ(child<LayerJigsawComplete>(h, "LayerJigsawComplete"), nullptr);
+        EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
+        EXPECT_EQ(ItemCoins::getCoins() - coins, c.coins);
+    }
 }

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,22 @@ void rollAndWait(GameHarness& h, LayerJigsaw& layer, int face) {
     ASSERT_TRUE(h.tap(layer.getButton(LayerJigsaw::kRollTag)));
     h.stepSeconds(2.0);
 }
+
+// A plain scene that delivers bought products as the home scene does, with the layer open on it.
+LayerJigsaw* openLayerOnDeliveringScene(GameHarness& h, std::shared_ptr<SceneBase>& scene) {
+    scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(scene);
+    h.stepFrames(1);
+    return openLayer(h);
+}
+
+// What a dice pack adds to, read when it is made.
+struct PackBalances {
+    int coins = ItemCoins::getCoins();
+    int shuffles = ItemManager::getItemCount(GameItem::Shuffle);
+    int rockets = ItemManager::getItemCount(GameItem::Rocket);
+    int hints = ItemManager::getItemCount(GameItem::Hint);
+};
 
 void collect(GameHarness& h) {
     auto* reward = child<LayerJigsawReward>(h, "LayerJigsawReward");
@@ -546,20 +563,16 @@ TEST(LayerJigsawCompleteTest, TwoPacksBoughtBeforeOnePassAreBothCreditedOnce) {
     GameHarness h(options);
     running();
     storeJigsaw(0, 0);
-    auto scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(scene);
-    h.stepFrames(1);
-    LayerJigsaw* layer = openLayer(h);
-    const int coins = ItemCoins::getCoins();
-    const int hints = ItemManager::getItemCount(GameItem::Hint);
-    const int rockets = ItemManager::getItemCount(GameItem::Rocket);
+    std::shared_ptr<SceneBase> scene;
+    LayerJigsaw* layer = openLayerOnDeliveringScene(h, scene);
+    const PackBalances before;
     LayerCoinStore::countPurchase(37, true);
     LayerCoinStore::countPurchase(39, true);
     scene->deliverPendingPurchases();
     EXPECT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 2);
-    EXPECT_EQ(ItemCoins::getCoins() - coins, 100000);
-    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - hints, 10);
-    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - rockets, 2);
+    EXPECT_EQ(ItemCoins::getCoins() - before.coins, 100000);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - before.hints, 10);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - before.rockets, 2);
     EXPECT_EQ(LayerJigsaw::getDice(), 13);
     EXPECT_EQ(layer->getDiceText()->getString(), "13");
     // Nothing more at the next pass.
@@ -594,22 +607,17 @@ TEST(LayerJigsawCompleteTest, EachPackIsCreditedOnceWithItsGoodsInItsSlots) {
         GameHarness h(options);
         running();
         storeJigsaw(0, 1);
-        auto scene = SceneBase::createScene();
-        engine::Director::getInstance().runWithScene(scene);
-        h.stepFrames(1);
-        LayerJigsaw* layer = openLayer(h);
-        const int coins = ItemCoins::getCoins();
-        const int shuffles = ItemManager::getItemCount(GameItem::Shuffle);
-        const int rockets = ItemManager::getItemCount(GameItem::Rocket);
-        const int hints = ItemManager::getItemCount(GameItem::Hint);
+        std::shared_ptr<SceneBase> scene;
+        LayerJigsaw* layer = openLayerOnDeliveringScene(h, scene);
+        const PackBalances before;
         LayerCoinStore::countPurchase(c.product, true);
         scene->deliverPendingPurchases();
         scene->deliverPendingPurchases();
         ASSERT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 1);
-        EXPECT_EQ(ItemCoins::getCoins() - coins, c.coins);
-        EXPECT_EQ(ItemManager::getItemCount(GameItem::Shuffle) - shuffles, c.shuffles);
-        EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - rockets, c.rockets);
-        EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - hints, c.hints);
+        EXPECT_EQ(ItemCoins::getCoins() - before.coins, c.coins);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Shuffle) - before.shuffles, c.shuffles);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - before.rockets, c.rockets);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - before.hints, c.hints);
         EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
         EXPECT_EQ(layer->getDiceText()->getString(), std::to_string(1 + c.dice));
         auto* popup = child<LayerJigsawComplete>(h, "LayerJigsawComplete");
@@ -626,6 +634,6 @@ TEST(LayerJigsawCompleteTest, EachPackIsCreditedOnceWithItsGoodsInItsSlots) {
         h.stepSeconds(0.5);
         EXPECT_EQ(child<LayerJigsawComplete>(h, "LayerJigsawComplete"), nullptr);
         EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
-        EXPECT_EQ(ItemCoins::getCoins() - coins, c.coins);
+        EXPECT_EQ(ItemCoins::getCoins() - before.coins, c.coins);
     }
 }

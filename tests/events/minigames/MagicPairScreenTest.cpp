@@ -9,11 +9,13 @@
 #include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
+#include "events/minigames/magicpair/LayerMagicPairQuit.h"
 #include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "scenes/HomeArrivalSupport.h"
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerChestThreeRewards.h"
 #include "scenes/SceneHome.h"
@@ -277,3 +279,47 @@ TEST_F(MagicPairScreenTest, CloseResumesTheArrivalQueue) {
 }
 
 } // namespace
+
+// Opened by the home scene's arrival queue, the screen hands over to the card board on a paid
+// play; the board comes back to a new screen (won or quit), whose close lets the queue go on.
+TEST(MagicPairArrivalTest, APlayFromTheQueuedScreenComesBackAndItsCloseResumesTheQueue) {
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "quit");
+        GameHarness h(home_arrival::noScene());
+        home_arrival::quietHome(h, 40);
+        storeEndTime("magicpair_run_endtime", nowSeconds() + 5000);
+        auto home = home_arrival::runHome(kEnterFromLevelWon);
+        h.stepSeconds(0.55);
+        LayerMagicPair* screen = screenIn(home.get());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(home->isArrivalQueueActive());
+        ASSERT_TRUE(h.tap(screen->getPanel()->getChildByName("btn_play")));
+        h.stepSeconds(3.4);
+        auto* board = home->getChildByName<LayerMagicPairGame>(boardName());
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(home->isArrivalQueueActive()) << "the board holds the queue";
+        h.stepSeconds(0.6);
+        if (won) {
+            clearBoard(h, *board);
+            h.stepSeconds(3.4);
+        } else {
+            ASSERT_TRUE(h.tap(board->getRoot()->getChildByName("btn_close")));
+            h.stepSeconds(0.5);
+            auto* quit = home->getChildByName<LayerMagicPairQuit>("LayerMagicPairQuit");
+            ASSERT_NE(quit, nullptr);
+            ASSERT_TRUE(h.tap(quit->getRoot()->findPath({"panel", "btn_quit"})));
+            h.stepSeconds(0.5);
+        }
+        screen = screenIn(home.get());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(home_arrival::countNamed(home.get(), "LayerPlayLevel"), 0);
+        h.stepSeconds(2.5);
+        ASSERT_TRUE(screen->getCloseButton()->isEnabled());
+        ASSERT_TRUE(h.tap(screen->getCloseButton()));
+        h.stepSeconds(0.5);
+        EXPECT_EQ(screenIn(home.get()), nullptr);
+        EXPECT_FALSE(home->isArrivalQueueActive());
+        EXPECT_EQ(home_arrival::countNamed(home.get(), "LayerPlayLevel"), 1);
+        EXPECT_EQ(LayerMagicPair::getLevel(), won ? 2 : 1);
+    }
+}

@@ -12,6 +12,7 @@
 #include "events/minigames/magicpair/LayerMagicPairHelp.h"
 #include "events/minigames/magicpair/LayerMagicPairLevelWin.h"
 #include "events/minigames/magicpair/MagicPairIcon.h"
+#include "events/minigames/monkeyrun/ItemMonkeyRunTicket.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "foundation/ItemCoins.h"
@@ -160,6 +161,47 @@ TEST_F(MagicPairTest, HudWithOnlyTheMagicPairRunningShowsItsCounterFirst) {
     EXPECT_TRUE(harness.missingResources().empty());
 }
 
+// The column packs the running events' counters from y 160 in the order magic pair, monkey run,
+// merge, wish wheel, express; each shows "x0" at the level's start.
+TEST_F(MagicPairTest, HudPlacesTheRunningEventsCountersInColumnOrder) {
+    struct Case {
+        const char* name;
+        bool magicPair, monkeyRun, wishWheel;
+        std::array<float, 5> y; // 0: hidden
+    };
+    const Case cases[] = {
+        {"monkey run and wish wheel", false, true, true, {0, 160, 0, 240, 0}},
+        {"all three", true, true, true, {160, 240, 0, 320, 0}},
+        {"wish wheel only", false, false, true, {0, 0, 0, 160, 0}},
+    };
+    LevelDataManager::setLevel(40);
+    // The merge season ended a moment ago: its counter stays out of the column.
+    storeEndTime("merge_endtime", nowSeconds() - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int now = nowSeconds();
+        LayerMagicPair::endTime = c.magicPair ? now + 1000 : 0;
+        LayerMonkeyRun::endTime = c.monkeyRun ? now + 1000 : 0;
+        LayerWishWheel::endTime = c.wishWheel ? now + 1000 : 0;
+        ItemMonkeyRunTicket::count = 4; // a tally never carries into the next level
+        auto hud = LayerLevelHud::create();
+        harness.runningScene()->addChild(hud);
+        const auto nodes = hud->getEventCounterNodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            ASSERT_NE(nodes[i], nullptr) << i;
+            const bool shown = c.y[i] > 0.0f;
+            EXPECT_EQ(nodes[i]->isVisible(), shown) << i;
+            if (!shown) {
+                continue;
+            }
+            EXPECT_EQ(nodes[i]->getPosition(), (engine::Vec2{675.0f, c.y[i]})) << i;
+            EXPECT_EQ(nodes[i]->getChildByName<engine::Text>("Text")->getString(), "x0") << i;
+        }
+        EXPECT_EQ(ItemMonkeyRunTicket::count, 0);
+        hud->removeFromParent();
+    }
+}
+
 // --- ticket packs -----------------------------------------------------------------------------
 
 LayerMiniGamePackComplete* findPackPopup(engine::Node* scene) {
@@ -229,6 +271,32 @@ TEST(MagicPairPackTest, Product27GoesToTheShopThatSoldItEvenAfterARestart) {
         EXPECT_TRUE(fresh.missingResources().empty());
         LayerMiniGamePackComplete::type = 0;
     }
+}
+
+// Of products 26 to 28 one is delivered per pass, in that order.
+TEST(MagicPairPackTest, TwoPacksWaitingAreDeliveredOnePerPass) {
+    GameHarness::Options options;
+    options.runEmptyScene = false;
+    GameHarness h(options);
+    setStoredInt(LayerCoinStore::counterKey(26), 1);
+    setStoredInt(LayerCoinStore::counterKey(28), 1);
+    auto scene = std::make_shared<SceneBase>();
+    scene->init();
+    engine::Director::getInstance().runWithScene(scene);
+    h.stepFrames(1);
+    const int tickets = LayerMagicPair::getTickets();
+    scene->deliverPendingPurchases();
+    EXPECT_EQ(LayerMagicPair::getTickets(), tickets + 75);
+    EXPECT_EQ(h.storedInt(LayerCoinStore::counterKey(26)), 0);
+    EXPECT_EQ(h.storedInt(LayerCoinStore::counterKey(28)), 1);
+    scene->deliverPendingPurchases();
+    EXPECT_EQ(LayerMagicPair::getTickets(), tickets + 75 + 240);
+    EXPECT_EQ(h.storedInt(LayerCoinStore::counterKey(28)), 0);
+    int popups = 0;
+    for (const auto& child : scene->getChildren()) {
+        popups += dynamic_cast<LayerMiniGamePackComplete*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(popups, 2);
 }
 
 // --- level-win widget ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
+#include "scenes/HomeArrivalSupport.h"
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerChestThreeRewards.h"
 #include "scenes/SceneHome.h"
@@ -206,3 +207,31 @@ TEST_F(MonkeyRunTest, TheLevelWinLineCreditsTheLevelsTicketsAndNothingWithoutThe
 }
 
 } // namespace
+
+// Opened by the home scene's arrival queue: a paid play closes the screen and a new one shows
+// the won stage; its close lets the queue go on.
+TEST(MonkeyRunArrivalTest, APlayFromTheQueuedScreenComesBackAndItsCloseResumesTheQueue) {
+    GameHarness h(home_arrival::noScene());
+    home_arrival::quietHome(h, 40);
+    LayerMonkeyRun::resetData();
+    auto home = home_arrival::runHome(kEnterFromLevelWon);
+    h.stepSeconds(0.55);
+    const std::string name = getEncString(SceneHome::kMonkeyRunEntry);
+    auto* screen = home->getChildByName<LayerMonkeyRun>(name);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(home->isArrivalQueueActive());
+    ASSERT_TRUE(h.tap(screen->getPanel()->getChildByName("btn_play")));
+    h.stepSeconds(3.4);
+    screen = home->getChildByName<LayerMonkeyRun>(name);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(home->isArrivalQueueActive()) << "the new screen holds the queue";
+    h.stepSeconds(1.5);
+    EXPECT_EQ(LayerMonkeyRun::getLevel(), 2);
+    ASSERT_TRUE(screen->getCloseButton()->isEnabled());
+    ASSERT_TRUE(h.tap(screen->getCloseButton()));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(home->getChildByName(name), nullptr);
+    EXPECT_FALSE(home->isArrivalQueueActive());
+    EXPECT_EQ(home_arrival::countNamed(home.get(), "LayerPlayLevel"), 1);
+    LayerMonkeyRun::endTime = -1;
+}

@@ -20,6 +20,7 @@
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/SceneBase.h"
+#include "support/EventHome.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -313,44 +314,39 @@ TEST_F(WishWheelRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     auto policy = harness.java().policy();
     policy.autoCompletePurchases = true;
     harness.java().setPolicy(policy);
-    LayerWishWheel::endTime = -1;
-    LevelDataManager::setLevel(31);
+    // Only the wish wheel can start; the home scene's arrival starts it.
+    eventHome(31, "wish_wheel_endtime");
     setStoredInt("piggy_buy", 1);
-    // At this second the scheduler's rotation reaches the wish wheel while a place is free.
-    harness.setDateTime(2026, 3, 2, 10, 0, 5);
-    ActivityManager::init();
+    auto home = runHome(kEnterFromStart);
+    harness.stepSeconds(0.6);
     ASSERT_TRUE(ActivityManager::isRunning(kActivityWishWheel));
+    EXPECT_EQ(LayerWishWheel::getLeftTime(), LayerWishWheel::kRunLength);
     EXPECT_EQ(LayerWishWheel::getTickets(), 10);
-
-    auto iconNode = engine::Button::create();
-    iconNode->setContentSize({120.0f, 120.0f});
-    iconNode->setPosition({360.0f, 640.0f});
-    harness.runningScene()->addChild(iconNode);
-    auto icon = WishWheelIcon::create();
-    icon->bindNode(iconNode.get(), harness.runningScene());
-    EXPECT_TRUE(iconNode->isVisible());
+    auto homeIcon = [&home] { return home->getChildByName<WishWheelIcon>("WishWheelIcon"); };
+    WishWheelIcon* icon = homeIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->getIconNode()->isVisible());
     ASSERT_TRUE(icon->getBadge()->isVisible());
     EXPECT_EQ(icon->getBadge()->getChildByName<engine::Text>("Text")->getString(), "1");
     EXPECT_TRUE(icon->getTimeline()->isLooping());
 
     // A won level brings the tiles' tickets.
+    home.reset();
+    engine::Director::getInstance().replaceScene(engine::Scene::create(), 0.0f);
+    harness.stepFrames(1);
     EXPECT_TRUE(winLevelWith(6, 6));
     EXPECT_EQ(LayerWishWheel::getTickets(), 22);
-    harness.stepSeconds(1.1);
+    home = runHome(kEnterFromStart);
+    // The won level's stars fly home first.
+    harness.stepSeconds(5.0);
+    icon = homeIcon();
+    ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getBadge()->getChildByName<engine::Text>("Text")->getString(), "2");
 
     // A spin raises the pot; the pack is bought and delivered into the open wheel.
-    iconNode->removeFromParent();
-    icon->removeFromParent();
-    auto scene = SceneBase::createScene();
-    engine::Director::getInstance().replaceScene(scene, 0.0f);
-    harness.stepSeconds(0.1);
-    scene->addChild(iconNode);
-    icon = WishWheelIcon::create();
-    icon->bindNode(iconNode.get(), scene.get());
-    ASSERT_TRUE(harness.tap(iconNode.get()));
+    ASSERT_TRUE(harness.tap(icon->getIconNode()));
     harness.stepSeconds(0.5);
-    auto* w = scene->getChildByName<LayerWishWheel>(getEncString(LayerWishWheel::kNameEntry));
+    auto* w = home->getChildByName<LayerWishWheel>(getEncString(LayerWishWheel::kNameEntry));
     ASSERT_NE(w, nullptr);
     // A draw the first spin of a cycle can make above 30 %.
     for (unsigned seed = 1;; ++seed) {
@@ -372,18 +368,20 @@ TEST_F(WishWheelRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     EXPECT_EQ(ItemCoins::getCoins(), coins + packAmount(0, pot));
     EXPECT_EQ(w->getPotText()->getString(), "30%");
     EXPECT_EQ(LayerWishWheel::getTickets(), 10);
+    EXPECT_NE(home->getChildByName("LayerWishWheelComplete"), nullptr);
 
     // After the end.
     harness.advanceClock(LayerWishWheel::kRunLength);
     EXPECT_EQ(LayerWishWheel::getLeftTime(), -1);
     ItemWishWheelTicket::count = 6;
     auto win = LayerLevelWin::create();
-    scene->addChild(win);
+    home->addChild(win);
     EXPECT_EQ(win->getChildByName("LayerWishWheelLevelWin"), nullptr);
     EXPECT_EQ(LayerWishWheel::getTickets(), 10);
     ItemWishWheelTicket::count = 0;
+    win->removeFromParent();
     harness.stepSeconds(1.1);
-    EXPECT_FALSE(iconNode->isVisible()) << "10 tickets stored, the run over";
+    EXPECT_FALSE(icon->getIconNode()->isVisible()) << "10 tickets stored, the run over";
     EXPECT_TRUE(harness.missingResources().empty());
 }
 

@@ -294,18 +294,29 @@ TEST(SceneJackpotTest, AKilledDropIsGivenBackAtTheNextLaunch) {
     EXPECT_EQ(ItemCoins::getCoins(), 5000);
 }
 
-TEST(SceneJackpotTest, AVideoWatchedDuringADropIsStoredAtOnceAndShownAfterIt) {
-    GameHarness h;
+namespace {
+
+// A video asked for, then the last free drop released: the video ends during the drop.
+SceneJackpot* dropWhileAVideoPlays(GameHarness& h) {
     installNativeCallbacks();
     setStoredInt("dropFreeCount", 1);
     h.java().reportVideoReady(true);
     SceneJackpot* j = openJackpot(h);
     h.stepSeconds(1.1);
-    ASSERT_TRUE(h.tap(j->getVideoButton()));
-    ASSERT_EQ(RewardedVideoWatcher::pendingRequest, VideoRequestType::JackpotFreeDrop);
-    ASSERT_TRUE(h.tap(j->getDropButton()));
+    EXPECT_TRUE(h.tap(j->getVideoButton()));
+    EXPECT_EQ(RewardedVideoWatcher::pendingRequest, VideoRequestType::JackpotFreeDrop);
+    EXPECT_TRUE(h.tap(j->getDropButton()));
     h.stepSeconds(0.35);
-    ASSERT_EQ(h.storedInt("dropFreeCount"), 0);
+    EXPECT_EQ(h.storedInt("dropFreeCount"), 0);
+    return j;
+}
+
+} // namespace
+
+TEST(SceneJackpotTest, AVideoWatchedDuringADropIsStoredAtOnceAndShownAfterIt) {
+    GameHarness h;
+    SceneJackpot* j = dropWhileAVideoPlays(h);
+    ASSERT_FALSE(HasFailure());
     // The ball waits where it is; the video ends meanwhile.
     engine::PhysicsBody* ball = j->getBall()->getPhysicsBody();
     ball->setGravityEnable(false);
@@ -328,14 +339,8 @@ TEST(SceneJackpotTest, AVideoWatchedDuringADropIsStoredAtOnceAndShownAfterIt) {
 
 TEST(SceneJackpotTest, AVideoEndingDuringTheDropsRewardShowWaitsForTheReset) {
     GameHarness h;
-    installNativeCallbacks();
-    setStoredInt("dropFreeCount", 1);
-    h.java().reportVideoReady(true);
-    SceneJackpot* j = openJackpot(h);
-    h.stepSeconds(1.1);
-    ASSERT_TRUE(h.tap(j->getVideoButton()));
-    ASSERT_TRUE(h.tap(j->getDropButton()));
-    h.stepSeconds(0.35);
+    SceneJackpot* j = dropWhileAVideoPlays(h);
+    ASSERT_FALSE(HasFailure());
     placeBall(h, *j, {222, 612});
     touch(*j, j->getPeg(2));
     ASSERT_EQ(j->getLastPocket(), 0);

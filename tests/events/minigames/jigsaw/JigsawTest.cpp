@@ -37,8 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,22 @@ void rollAndWait(GameHarness& h, LayerJigsaw& layer, int face) {
     ASSERT_TRUE(h.tap(layer.getButton(LayerJigsaw::kRollTag)));
     h.stepSeconds(2.0);
 }
+
+// A plain scene that delivers bought products as the home scene does, with the layer open on it.
+LayerJigsaw* openLayerOnDeliveringScene(GameHarness& h, std::shared_ptr<SceneBase>& scene) {
+    scene = SceneBase::createScene();
+    engine::Director::getInstance().runWithScene(scene);
+    h.stepFrames(1);
+    return openLayer(h);
+}
+
+// What a dice pack adds to, read when it is made.
+struct PackBalances {
+    int coins = ItemCoins::getCoins();
+    int shuffles = ItemManager::getItemCount(GameItem::Shuffle);
+    int rockets = ItemManager::getItemCount(GameItem::Rocket);
+    int hints = ItemManager::getItemCount(GameItem::Hint);
+};
 
 void collect(GameHarness& h) {
     auto* reward = child<LayerJigsawReward>(h, "LayerJigsawReward");
@@ -525,6 +543,13 @@ TEST(JigsawRunTest, StartsAtLevel31GuidesToTheIconAndPlaysThroughOneRun) {
     h.stepSeconds(1.1);
     EXPECT_FALSE(icon->getIconNode()->isVisible());
     EXPECT_EQ(LayerJigsawLevelWin::create(3, 0), nullptr);
+    // A level won now adds no line to the win popup's column and banks no stars.
+    const int ticketsAtEnd = LayerJigsaw::getTickets();
+    auto win = LayerLevelWin::create();
+    home->addChild(win);
+    EXPECT_EQ(win->getChildByName(LayerJigsawLevelWin::kNodeName), nullptr);
+    EXPECT_EQ(LayerJigsaw::getTickets(), ticketsAtEnd);
+    win->removeFromParent();
     auto* badgeText = dynamic_cast<engine::Text*>(
         h.findDeep("countdown_panel") ? h.findDeep("countdown_panel")->getChildByName("Text")
                                       : nullptr);
@@ -538,20 +563,16 @@ TEST(LayerJigsawCompleteTest, TwoPacksBoughtBeforeOnePassAreBothCreditedOnce) {
     GameHarness h(options);
     running();
     storeJigsaw(0, 0);
-    auto scene = SceneBase::createScene();
-    engine::Director::getInstance().runWithScene(scene);
-    h.stepFrames(1);
-    LayerJigsaw* layer = openLayer(h);
-    const int coins = ItemCoins::getCoins();
-    const int hints = ItemManager::getItemCount(GameItem::Hint);
-    const int rockets = ItemManager::getItemCount(GameItem::Rocket);
+    std::shared_ptr<SceneBase> scene;
+    LayerJigsaw* layer = openLayerOnDeliveringScene(h, scene);
+    const PackBalances before;
     LayerCoinStore::countPurchase(37, true);
     LayerCoinStore::countPurchase(39, true);
     scene->deliverPendingPurchases();
     EXPECT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 2);
-    EXPECT_EQ(ItemCoins::getCoins() - coins, 100000);
-    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - hints, 10);
-    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - rockets, 2);
+    EXPECT_EQ(ItemCoins::getCoins() - before.coins, 100000);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - before.hints, 10);
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - before.rockets, 2);
     EXPECT_EQ(LayerJigsaw::getDice(), 13);
     EXPECT_EQ(layer->getDiceText()->getString(), "13");
     // Nothing more at the next pass.
@@ -563,4 +584,56 @@ TEST(LayerJigsawCompleteTest, TwoPacksBoughtBeforeOnePassAreBothCreditedOnce) {
     auto empty = LayerJigsawComplete::create();
     EXPECT_EQ(LayerJigsaw::getDice(), 13);
     EXPECT_EQ(empty->getDiceLabel()->getString(), "");
+}
+
+TEST(LayerJigsawCompleteTest, EachPackIsCreditedOnceWithItsGoodsInItsSlots) {
+    const struct {
+        int product;
+        int coins;
+        int shuffles;
+        int rockets;
+        int hints;
+        int dice;
+        std::vector<int> slotsUsed; // coins first, then the items
+    } cases[] = {
+        {37, 20000, 0, 2, 0, 3, {0, 1}},
+        {38, 40000, 5, 0, 0, 6, {0, 1}},
+        {39, 80000, 5, 0, 10, 10, {2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        GameHarness::Options options;
+        options.runEmptyScene = false;
+        GameHarness h(options);
+        running();
+        storeJigsaw(0, 1);
+        std::shared_ptr<SceneBase> scene;
+        LayerJigsaw* layer = openLayerOnDeliveringScene(h, scene);
+        const PackBalances before;
+        LayerCoinStore::countPurchase(c.product, true);
+        scene->deliverPendingPurchases();
+        scene->deliverPendingPurchases();
+        ASSERT_EQ(countOfType<LayerJigsawComplete>(scene.get()), 1);
+        EXPECT_EQ(ItemCoins::getCoins() - before.coins, c.coins);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Shuffle) - before.shuffles, c.shuffles);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket) - before.rockets, c.rockets);
+        EXPECT_EQ(ItemManager::getItemCount(GameItem::Hint) - before.hints, c.hints);
+        EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
+        EXPECT_EQ(layer->getDiceText()->getString(), std::to_string(1 + c.dice));
+        auto* popup = child<LayerJigsawComplete>(h, "LayerJigsawComplete");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getDiceLabel()->getString(), "x" + std::to_string(c.dice));
+        for (int slot = 0; slot < 5; ++slot) {
+            const bool used =
+                std::find(c.slotsUsed.begin(), c.slotsUsed.end(), slot) != c.slotsUsed.end();
+            ASSERT_NE(popup->getSlot(slot), nullptr) << slot;
+            EXPECT_EQ(popup->getSlot(slot)->getChildrenCount(), used ? 1u : 0u) << slot;
+        }
+        // Its close changes nothing more.
+        ASSERT_TRUE(h.tap(firstButton(popup, 0)));
+        h.stepSeconds(0.5);
+        EXPECT_EQ(child<LayerJigsawComplete>(h, "LayerJigsawComplete"), nullptr);
+        EXPECT_EQ(LayerJigsaw::getDice(), 1 + c.dice);
+        EXPECT_EQ(ItemCoins::getCoins() - before.coins, c.coins);
+    }
 }

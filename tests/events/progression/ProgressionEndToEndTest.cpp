@@ -117,6 +117,60 @@ TEST_F(ProgressionEndToEndTest, FourEventsFillTheColumnShellFirstAndTheQueueOpen
     expectNothingMissing();
 }
 
+// Every mini-game event and every pass, quest and tournament running at once (more than the
+// scheduler allows, so each screen and widget gets built): the level-win column, the home scene
+// with its icons, the screens its queue opens and the screens it opens by number load everything
+// they name.
+TEST_F(ProgressionEndToEndTest, EveryEventRunningLoadsEveryResourceItNames) {
+    quietHome(harness, 70);
+    harness.store().setInt("piggy_guide", 1);
+    const int now = nowSeconds();
+    for (const char* key : {"treasure_express_endtime", "magical_sale_endtime"}) {
+        storeEndTime(key, 0);
+    }
+    for (const char* key :
+         {"tournament_endtime", "monkey_run_endtime", "magicpair_run_endtime", "shell_endTime",
+          "jackpot_endTime", "wish_wheel_endtime", "jigsaw_endtime"}) {
+        storeEndTime(key, now + 80000);
+    }
+    setStoredInt("tournament_showed", 0);
+    setStoredInt("shell_ticket", 3);
+
+    LayerLevelWin* win = winTwoTileLevel(70);
+    ASSERT_NE(win, nullptr);
+    harness.stepSeconds(4.0);
+    const char* const column[] = {"NodeShellTickets",       "LayerMonkeyRunLevelWin",
+                                  "LayerMagicPairLevelWin", "LayerJackpotWin",
+                                  "LayerWishWheelLevelWin", "LayerJigsawLevelWin"};
+    for (int place = 0; place < 6; ++place) {
+        SCOPED_TRACE(column[place]);
+        engine::Node* widget = win->getChildByName(column[place]);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->getPosition(), LayerLevelWin::eventPanelPosition(place));
+    }
+    win->getParent()->removeFromParent();
+
+    std::shared_ptr<SceneHome> home = arriveHome();
+    for (const char* icon :
+         {"NodeTournamentIcon", "LayerShellIcon", "NodeFarmPassIcon", "MonthlyQuestIcon",
+          "LayerJackpotIcon", "MagicPairIcon", "JigsawIcon", "WishWheelIcon", "MonkeyRunIcon"}) {
+        EXPECT_TRUE(named(*home, icon)) << icon;
+    }
+    for (int i = 0; i < 3 && topScreen(*home); ++i) {
+        ASSERT_TRUE(closeTopScreen(harness, *home));
+    }
+    for (ELayers screen : {kLayerFarmPass, kLayerMonthlyQuest, kLayerTournament, kLayerJigsaw}) {
+        SCOPED_TRACE(static_cast<int>(screen));
+        home->removeChildByName("LayerPlayLevel");
+        SceneHome::requestLayer(screen);
+        harness.stepSeconds(1.0);
+        ASSERT_NE(topScreen(*home), nullptr);
+        ASSERT_TRUE(closeTopScreen(harness, *home));
+    }
+    harness.stepSeconds(2.0);
+    expectNothingMissing();
+}
+
 // A pass played through: won levels from 36 reach steps, claims pay once, the VIP track is bought
 // and delivered, and passing level 200 leads through the end-of-pass popup to pass 1.
 TEST_F(ProgressionEndToEndTest, AFarmPassPlayedThroughToTheNextPass) {

@@ -79,11 +79,15 @@ TEST_F(ProgressionEndToEndTest, FourEventsFillTheColumnShellFirstAndTheQueueOpen
     }
     EXPECT_NE(dynamic_cast<LayerJackpotWin*>(win->getChildByName("LayerJackpotWin")), nullptr);
     EXPECT_EQ(harness.storedInt("shell_ticket"), 10);
+    EXPECT_EQ(harness.storedInt("jackpot_ticket"), 5)
+        << "the level's ticket, before the panel closes";
     const int stars = harness.storedInt("tournament_user_star");
     EXPECT_GT(stars, 0);
+    const int pairTickets = harness.storedInt("magicpair_run_ticket");
     harness.stepSeconds(3.0);
     EXPECT_EQ(harness.storedInt("shell_ticket"), 10) << "once";
     EXPECT_EQ(harness.storedInt("tournament_user_star"), stars) << "once";
+    EXPECT_EQ(harness.storedInt("magicpair_run_ticket"), pairTickets) << "once";
     // The jackpot's fifth ticket became one free drop at its panel's closing step, once.
     EXPECT_EQ(harness.storedInt("jackpot_ticket"), 0);
     EXPECT_EQ(harness.storedInt("dropFreeCount"), 2);

@@ -4,9 +4,12 @@
 #include "events/minigames/jackpot/LayerJackpotWin.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
+#include "events/progression/farmpass/LayerBuyFarmPass.h"
 #include "events/progression/farmpass/LayerClaimFarmPass.h"
 #include "events/progression/farmpass/LayerFarmPass.h"
 #include "events/progression/farmpass/LayerFarmPassBought.h"
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
+#include "events/progression/monthlyquest/LayerMonthlyVipUnlock.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/shell/NodeShellTickets.h"
 #include "events/progression/tournament/LayerTournamentIntro.h"
@@ -18,6 +21,7 @@
 #include "scenes/LayerCoinStore.h"
 #include "scenes/SceneHome.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -163,13 +167,47 @@ TEST_F(ProgressionEndToEndTest, EveryEventRunningLoadsEveryResourceItNames) {
     for (int i = 0; i < 3 && topScreen(*home); ++i) {
         ASSERT_TRUE(closeTopScreen(harness, *home));
     }
-    for (ELayers screen : {kLayerFarmPass, kLayerMonthlyQuest, kLayerTournament, kLayerJigsaw}) {
-        SCOPED_TRACE(static_cast<int>(screen));
+    // The pass and the quest open their sub-popups too: the claim popup, the pass's buy popup and
+    // the quest's VIP offer.
+    setStoredInt(LayerMonthlyQuest::kFinishedLevelsKey, 20);
+    const std::function<void()> inside[] = {
+        [&] {
+            auto* pass = dynamic_cast<LayerFarmPass*>(home->getChildByName("LayerFarmPass"));
+            ASSERT_NE(pass, nullptr);
+            ASSERT_TRUE(harness.tap(pass->getClaimButton()));
+            harness.stepSeconds(3.0);
+            ASSERT_TRUE(harness.tap(
+                pass->getRoot()->getChildByName("panel")->getChildByName("btn_unlock")));
+            harness.stepSeconds(0.5);
+            ASSERT_NE(dynamic_cast<LayerBuyFarmPass*>(topScreen(*home)), nullptr);
+            ASSERT_TRUE(closeTopScreen(harness, *home));
+        },
+        [&] {
+            auto* quest =
+                dynamic_cast<LayerMonthlyQuest*>(home->getChildByName("LayerMonthlyQuest"));
+            ASSERT_NE(quest, nullptr);
+            ASSERT_TRUE(harness.tap(quest->getRows()[0].freeClaim));
+            harness.stepSeconds(3.0);
+            ASSERT_TRUE(harness.tap(quest->getRows()[0].vipClaim));
+            harness.stepSeconds(0.5);
+            ASSERT_NE(dynamic_cast<LayerMonthlyVipUnlock*>(topScreen(*home)), nullptr);
+            ASSERT_TRUE(closeTopScreen(harness, *home));
+        },
+        [] {},
+        [] {},
+    };
+    const ELayers screens[] = {kLayerFarmPass, kLayerMonthlyQuest, kLayerTournament, kLayerJigsaw};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(static_cast<int>(screens[i]));
         home->removeChildByName("LayerPlayLevel");
-        SceneHome::requestLayer(screen);
+        SceneHome::requestLayer(screens[i]);
         harness.stepSeconds(1.0);
         ASSERT_NE(topScreen(*home), nullptr);
+        inside[i]();
         ASSERT_TRUE(closeTopScreen(harness, *home));
+        if (screens[i] != kLayerJigsaw) {
+            EXPECT_EQ(topScreen(*home), nullptr);
+        }
     }
     harness.stepSeconds(2.0);
     expectNothingMissing();

@@ -18,6 +18,11 @@
 #include <cstdint>
 #include <string>
 
+// [SECTION] index
+//   rules                 the derived steps and counts of the current pass
+//   claim and next pass   the claim-all batch and the move to the next pass
+//   popup                 building the rows, redraw and the buttons
+
 // [SECTION] rules
 
 namespace {

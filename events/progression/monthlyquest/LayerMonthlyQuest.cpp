@@ -20,6 +20,11 @@
 #include <algorithm>
 #include <string>
 
+// [SECTION] index
+//   state     the stored counts, flags and month, and the rules over them
+//   screen    building the header and the 30 rows, redraw
+//   buttons   close, the VIP offer, purchases and claims
+
 // [SECTION] state
 
 namespace {
@@ -409,6 +414,8 @@ void LayerMonthlyQuest::drawRow(int m, bool vip, int reached) {
     show(row.vipMark, isReached && vipTaken && vip);
     show(row.reached, isReached);
 }
+
+// [SECTION] buttons
 
 void LayerMonthlyQuest::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !button) {

@@ -102,6 +102,13 @@ void LayerRewardClaim::show() {
         removeFromParent();
         return;
     }
+    holdBundle();
+    listIcons(*parent, n);
+    runAfterDelay(
+        this, [this] { startFlight(); }, kFlightDelay);
+}
+
+void LayerRewardClaim::holdBundle() {
     engine::KeyValueStore::instance().batch([&] {
         for (int kind = 0; kind < kGameItemCount; ++kind) {
             const int count = counts_[static_cast<std::size_t>(kind)];
@@ -113,6 +120,10 @@ void LayerRewardClaim::show() {
             held_.push_back(credit);
         }
     });
+}
+
+// Each listed kind gets its icon in the panel and a hidden copy in the parent, which flies it.
+void LayerRewardClaim::listIcons(engine::Node& parent, int n) {
     int i = 0;
     for (int kind = 0; kind < kGameItemCount; ++kind) {
         const int count = counts_[static_cast<std::size_t>(kind)];
@@ -137,11 +148,9 @@ void LayerRewardClaim::show() {
         icons_.push_back(icon.get());
         copy->setVisible(false);
         copy->setLocalZOrder(1);
-        parent->addChild(copy, kCopyZ);
+        parent.addChild(copy, kCopyZ);
         copies_.push_back(copy);
     }
-    runAfterDelay(
-        this, [this] { startFlight(); }, kFlightDelay);
 }
 
 void LayerRewardClaim::startFlight() {

@@ -35,6 +35,8 @@ public:
     const std::vector<engine::Node*>& getListedIcons() const { return icons_; }
 
 private:
+    void holdBundle();
+    void listIcons(engine::Node& parent, int n);
     void startFlight();
     void arrive(int k);
 

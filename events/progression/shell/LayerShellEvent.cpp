@@ -731,6 +731,19 @@ void LayerShellEvent::pickShell(int pick) {
     if (kind < kShellGhost) {
         ++rewardBank_[static_cast<std::size_t>(kind)];
     }
+    showShellRewards(pick, kind);
+    Shell& picked = shells_[static_cast<std::size_t>(pick)];
+    playShell(picked.timeline, kShellIdleEnd, kShellOpenedEnd, false);
+    setShellsEnabled(false);
+    setEnabled(closeButton_, false);
+    if (!shellRow_) {
+        return;
+    }
+    flyPickedReward(kind, picked.node);
+}
+
+// Every shell shows what it held; the picked one lights up unless it hid the ghost.
+void LayerShellEvent::showShellRewards(int pick, int kind) {
     for (int s = 0; s < kShellCount; ++s) {
         Shell& shell = shells_[static_cast<std::size_t>(s)];
         if (shell.rewardHolder) {
@@ -744,17 +757,14 @@ void LayerShellEvent::pickShell(int pick) {
         setTint(shell.tint, engine::Color3B::white());
         showNode(shell.highlight, s == pick && kind != kShellGhost);
     }
-    Shell& picked = shells_[static_cast<std::size_t>(pick)];
-    playShell(picked.timeline, kShellIdleEnd, kShellOpenedEnd, false);
-    setShellsEnabled(false);
-    setEnabled(closeButton_, false);
-    if (!shellRow_) {
-        return;
-    }
+}
+
+// The picked reward's icon runs the pick's four steps on its way to the bar.
+void LayerShellEvent::flyPickedReward(int kind, engine::Node* pickedNode) {
     std::shared_ptr<engine::Node> icon = createRewardNode(kind);
     icon->setVisible(false);
-    if (picked.node) {
-        icon->setPosition(picked.node->getPosition());
+    if (pickedNode) {
+        icon->setPosition(pickedNode->getPosition());
     }
     shellRow_->addChild(icon, 10);
     int before = 0;

@@ -118,6 +118,8 @@ private:
     void placeMarker(int index);
     void setShellsEnabled(bool enabled);
     void showCollectCaption(bool bright);
+    void showShellRewards(int pick, int kind);
+    void flyPickedReward(int kind, engine::Node* pickedNode);
     void stepClimb(int kind, engine::Node* icon);
     void stepBank(int kind, engine::Vec2 target);
     void stepGhostOrSettle(int kind);

@@ -1,10 +1,15 @@
 #include "board/BoardFixture.h"
 #include "board/LayerLevelWin.h"
 #include "engine/Director.h"
+#include "events/minigames/jackpot/LayerJackpotWin.h"
+#include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
+#include "events/progression/farmpass/LayerBuyFarmPass.h"
 #include "events/progression/farmpass/LayerClaimFarmPass.h"
 #include "events/progression/farmpass/LayerFarmPass.h"
 #include "events/progression/farmpass/LayerFarmPassBought.h"
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
+#include "events/progression/monthlyquest/LayerMonthlyVipUnlock.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/shell/NodeShellTickets.h"
 #include "events/progression/tournament/LayerTournamentIntro.h"
@@ -16,6 +21,7 @@
 #include "scenes/LayerCoinStore.h"
 #include "scenes/SceneHome.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -50,7 +56,7 @@ TEST_F(ProgressionEndToEndTest, FourEventsFillTheColumnShellFirstAndTheQueueOpen
     harness.store().setInt("piggy_guide", 1);
     const int now = nowSeconds();
     // Only the four events of the test run: the tournament, the shell floors one ticket short of a
-    // free run, the jackpot (nothing for its screen to show) and a fresh magic pair.
+    // free run, the jackpot one ticket short of a free drop (its second) and a fresh magic pair.
     for (const char* key : {"wish_wheel_endtime", "treasure_express_endtime", "jigsaw_endtime",
                             "magical_sale_endtime"}) {
         storeEndTime(key, 0);
@@ -60,37 +66,150 @@ TEST_F(ProgressionEndToEndTest, FourEventsFillTheColumnShellFirstAndTheQueueOpen
     storeEndTime("shell_endTime", now + LayerShellEvent::kRunLength);
     setStoredInt("shell_ticket", 9);
     storeEndTime("jackpot_endTime", now + 100000);
-    setStoredInt("dropFreeCount", 0);
+    setStoredInt("jackpot_ticket", 4);
+    setStoredInt("dropFreeCount", 1);
     storeEndTime("magicpair_run_endtime", now + LayerMagicPair::kRunLength);
 
     LayerLevelWin* win = winTwoTileLevel(40);
     ASSERT_NE(win, nullptr);
     harness.stepSeconds(1.0);
-    engine::Node* shellBar = win->getChildByName("NodeShellTickets");
-    engine::Node* magicPair = win->getChildByName("LayerMagicPairLevelWin");
-    ASSERT_NE(shellBar, nullptr);
-    ASSERT_NE(magicPair, nullptr);
-    EXPECT_EQ(shellBar->getPosition(), LayerLevelWin::eventPanelPosition(0));
-    EXPECT_EQ(magicPair->getPosition(), LayerLevelWin::eventPanelPosition(1));
+    // The shell floors first, the others in event-type order.
+    const char* const column[] = {"NodeShellTickets", "LayerMagicPairLevelWin", "LayerJackpotWin"};
+    for (int place = 0; place < 3; ++place) {
+        SCOPED_TRACE(column[place]);
+        engine::Node* widget = win->getChildByName(column[place]);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->getPosition(), LayerLevelWin::eventPanelPosition(place));
+    }
+    EXPECT_NE(dynamic_cast<LayerJackpotWin*>(win->getChildByName("LayerJackpotWin")), nullptr);
     EXPECT_EQ(harness.storedInt("shell_ticket"), 10);
+    EXPECT_EQ(harness.storedInt("jackpot_ticket"), 5)
+        << "the level's ticket, before the panel closes";
     const int stars = harness.storedInt("tournament_user_star");
     EXPECT_GT(stars, 0);
+    const int pairTickets = harness.storedInt("magicpair_run_ticket");
     harness.stepSeconds(3.0);
     EXPECT_EQ(harness.storedInt("shell_ticket"), 10) << "once";
     EXPECT_EQ(harness.storedInt("tournament_user_star"), stars) << "once";
+    EXPECT_EQ(harness.storedInt("magicpair_run_ticket"), pairTickets) << "once";
+    // The jackpot's fifth ticket became one free drop at its panel's closing step, once.
+    EXPECT_EQ(harness.storedInt("jackpot_ticket"), 0);
+    EXPECT_EQ(harness.storedInt("dropFreeCount"), 2);
     win->getParent()->removeFromParent();
 
-    // Home: one screen per pass, each close resuming the queue, three at most.
+    // Home: one screen per pass, each close resuming the queue, three at most: the jackpot's
+    // scene is the third, so the magic pair waits for the way back.
     std::shared_ptr<SceneHome> home = arriveHome();
     ASSERT_NE(dynamic_cast<LayerTournamentIntro*>(topScreen(*home)), nullptr);
     ASSERT_TRUE(closeTopScreen(harness, *home));
     ASSERT_NE(dynamic_cast<LayerShellEvent*>(topScreen(*home)), nullptr);
     ASSERT_TRUE(closeTopScreen(harness, *home));
+    harness.stepSeconds(0.7);
+    auto* jackpot = SceneJackpot::inScene(harness.runningScene());
+    ASSERT_NE(jackpot, nullptr);
+    EXPECT_EQ(SceneHome::showLayerTimes, 3);
+    EXPECT_EQ(countOfType<LayerMagicPair>(home.get()), 0);
+
+    // Back from the jackpot's scene the queue shows one screen: the magic pair.
+    ASSERT_TRUE(harness.tap(jackpot->getCloseButton()));
+    harness.stepSeconds(0.7);
+    home = SceneHome::instance.lock();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(harness.runningScene(), home.get());
+    harness.stepSeconds(0.6);
     ASSERT_NE(dynamic_cast<LayerMagicPair*>(topScreen(*home)), nullptr);
     ASSERT_TRUE(closeTopScreen(harness, *home));
-    EXPECT_EQ(SceneHome::showLayerTimes, 3);
+    EXPECT_EQ(topScreen(*home), nullptr);
     EXPECT_FALSE(home->isArrivalQueueActive());
-    EXPECT_EQ(countNamed(home.get(), "LayerPlayLevel"), 1);
+    EXPECT_EQ(harness.storedInt("dropFreeCount"), 2) << "the free drops wait in the jackpot";
+    expectNothingMissing();
+}
+
+// Every mini-game event and every pass, quest and tournament running at once (more than the
+// scheduler allows, so each screen and widget gets built): the level-win column, the home scene
+// with its icons, the screens its queue opens and the screens it opens by number load everything
+// they name.
+TEST_F(ProgressionEndToEndTest, EveryEventRunningLoadsEveryResourceItNames) {
+    quietHome(harness, 70);
+    harness.store().setInt("piggy_guide", 1);
+    const int now = nowSeconds();
+    for (const char* key : {"treasure_express_endtime", "magical_sale_endtime"}) {
+        storeEndTime(key, 0);
+    }
+    for (const char* key :
+         {"tournament_endtime", "monkey_run_endtime", "magicpair_run_endtime", "shell_endTime",
+          "jackpot_endTime", "wish_wheel_endtime", "jigsaw_endtime"}) {
+        storeEndTime(key, now + 80000);
+    }
+    setStoredInt("tournament_showed", 0);
+    setStoredInt("shell_ticket", 3);
+
+    LayerLevelWin* win = winTwoTileLevel(70);
+    ASSERT_NE(win, nullptr);
+    harness.stepSeconds(4.0);
+    const char* const column[] = {"NodeShellTickets",       "LayerMonkeyRunLevelWin",
+                                  "LayerMagicPairLevelWin", "LayerJackpotWin",
+                                  "LayerWishWheelLevelWin", "LayerJigsawLevelWin"};
+    for (int place = 0; place < 6; ++place) {
+        SCOPED_TRACE(column[place]);
+        engine::Node* widget = win->getChildByName(column[place]);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->getPosition(), LayerLevelWin::eventPanelPosition(place));
+    }
+    win->getParent()->removeFromParent();
+
+    std::shared_ptr<SceneHome> home = arriveHome();
+    for (const char* icon :
+         {"NodeTournamentIcon", "LayerShellIcon", "NodeFarmPassIcon", "MonthlyQuestIcon",
+          "LayerJackpotIcon", "MagicPairIcon", "JigsawIcon", "WishWheelIcon", "MonkeyRunIcon"}) {
+        EXPECT_TRUE(named(*home, icon)) << icon;
+    }
+    for (int i = 0; i < 3 && topScreen(*home); ++i) {
+        ASSERT_TRUE(closeTopScreen(harness, *home));
+    }
+    // The pass and the quest open their sub-popups too: the claim popup, the pass's buy popup and
+    // the quest's VIP offer.
+    setStoredInt(LayerMonthlyQuest::kFinishedLevelsKey, 20);
+    const std::function<void()> inside[] = {
+        [&] {
+            auto* pass = dynamic_cast<LayerFarmPass*>(home->getChildByName("LayerFarmPass"));
+            ASSERT_NE(pass, nullptr);
+            ASSERT_TRUE(harness.tap(pass->getClaimButton()));
+            harness.stepSeconds(3.0);
+            ASSERT_TRUE(harness.tap(
+                pass->getRoot()->getChildByName("panel")->getChildByName("btn_unlock")));
+            harness.stepSeconds(0.5);
+            ASSERT_NE(dynamic_cast<LayerBuyFarmPass*>(topScreen(*home)), nullptr);
+            ASSERT_TRUE(closeTopScreen(harness, *home));
+        },
+        [&] {
+            auto* quest =
+                dynamic_cast<LayerMonthlyQuest*>(home->getChildByName("LayerMonthlyQuest"));
+            ASSERT_NE(quest, nullptr);
+            ASSERT_TRUE(harness.tap(quest->getRows()[0].freeClaim));
+            harness.stepSeconds(3.0);
+            ASSERT_TRUE(harness.tap(quest->getRows()[0].vipClaim));
+            harness.stepSeconds(0.5);
+            ASSERT_NE(dynamic_cast<LayerMonthlyVipUnlock*>(topScreen(*home)), nullptr);
+            ASSERT_TRUE(closeTopScreen(harness, *home));
+        },
+        [] {},
+        [] {},
+    };
+    const ELayers screens[] = {kLayerFarmPass, kLayerMonthlyQuest, kLayerTournament, kLayerJigsaw};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(static_cast<int>(screens[i]));
+        home->removeChildByName("LayerPlayLevel");
+        SceneHome::requestLayer(screens[i]);
+        harness.stepSeconds(1.0);
+        ASSERT_NE(topScreen(*home), nullptr);
+        inside[i]();
+        ASSERT_TRUE(closeTopScreen(harness, *home));
+        if (screens[i] != kLayerJigsaw) {
+            EXPECT_EQ(topScreen(*home), nullptr);
+        }
+    }
+    harness.stepSeconds(2.0);
     expectNothingMissing();
 }
 

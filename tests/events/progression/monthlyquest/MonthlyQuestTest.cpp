@@ -15,7 +15,9 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
+#include "scenes/HomeArrivalSupport.h"
 #include "scenes/SceneBase.h"
+#include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
 
 #include <algorithm>
@@ -364,6 +366,28 @@ TEST_F(MonthlyQuestRunTest, AMonthOfWinsClaimsBothTracksAndTheNextMonthStartsAfr
     for (const std::string& missing : harness.missingResources()) {
         ADD_FAILURE() << "missing " << missing;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The home icon opens the screen, whose header then carries the second step of the monthly guide.
+TEST(MonthlyQuestGuideTest, TheScreenOpenedFromTheHomeIconShowsTheSecondGuideStep) {
+    GameHarness h(home_arrival::noScene());
+    home_arrival::quietHome(h, 80);
+    setStoredInt("monthly_guide", 1);
+    std::shared_ptr<SceneHome> home = home_arrival::runHome(kEnterFromStart);
+    h.stepSeconds(0.6);
+    auto* icon = dynamic_cast<MonthlyQuestIcon*>(home->getChildByName("MonthlyQuestIcon"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(h.tap(icon->getButton()));
+    h.stepSeconds(0.1);
+    auto* quest = dynamic_cast<LayerMonthlyQuest*>(home->getChildByName("LayerMonthlyQuest"));
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(getStoredInt("monthly_guide", 0), 1) << "not before a third of a second";
+    h.stepSeconds(0.3);
+    EXPECT_EQ(getStoredInt("monthly_guide", 0), 2);
 }
 
 } // namespace

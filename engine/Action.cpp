@@ -179,8 +179,9 @@ void ActionManager::update(float dt) {
         steppingNode_.set(target);
         // A step may add entries (moving the vector) or remove the node's actions, so the
         // entry is looked up again after each one.
+        // While the node keeps its entry, its list only grows during the update.
         const std::size_t actionCount = entries_[e].actions.size();
-        for (std::size_t i = 0; i < actionCount; ++i) {
+        for (std::size_t i = 0; i < actionCount && entries_[e].target; ++i) {
             Action* const action = entries_[e].actions[i].get();
             if (!action) {
                 continue;
@@ -188,10 +189,7 @@ void ActionManager::update(float dt) {
             steppingAction_ = action;
             const bool done = action->stepAndCheckDone(dt);
             Entry& entry = entries_[e];
-            if (!entry.target) {
-                break;
-            }
-            if (done && i < entry.actions.size() && entry.actions[i].get() == action) {
+            if (done && entry.target && entry.actions[i].get() == action) {
                 endAction(entry, i);
             }
         }

@@ -63,7 +63,7 @@ void CompositeAction::update(float t) {
 
 namespace {
 // The common leaves' own update, called directly; the rest through the vtable.
-void updateLeaf(FiniteTimeAction& child, float t) {
+[[gnu::always_inline]] inline void updateLeaf(FiniteTimeAction& child, float t) {
     using Kind = FiniteTimeAction::Kind;
     switch (child.getKind()) {
     case Kind::Move:
@@ -532,8 +532,17 @@ void MoveBy::update2D(float t) {
     start_.y = start_.y + driftY;
     end_.x = end_.x + driftX;
     end_.y = end_.y + driftY;
-    const float x = lerp(start_.x, end_.x, t);
-    const float y = lerp(start_.y, end_.y, t);
+    // As the vector sums: each operation rounded on its own (never fused into one).
+    float x = end_.x;
+    float y = end_.y;
+    if (t != 1.0f) {
+        const float spanX = end_.x - start_.x;
+        const float spanY = end_.y - start_.y;
+        const float partX = spanX * t;
+        const float partY = spanY * t;
+        x = start_.x + partX;
+        y = start_.y + partY;
+    }
     previous_.x = x;
     previous_.y = y;
     target_->setPosition(x, y);

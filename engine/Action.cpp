@@ -30,6 +30,11 @@ void ActionInterval::step(float dt) {
     update(static_cast<float>(std::clamp(isDone() ? 1.0 : t, 0.0, 1.0)));
 }
 
+bool ActionInterval::stepAndCheckDone(float dt) {
+    step(dt);
+    return ActionInterval::isDone();
+}
+
 double ActionInterval::getOverrun() const {
     return std::max(0.0, elapsed_ - duration_);
 }
@@ -44,9 +49,19 @@ void ActionInstant::step(float) {
     update(1.0f);
 }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
+bool ActionInstant::stepAndCheckDone(float dt) {
+    step(dt);
+    return done_;
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
 void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* target) {
@@ -55,14 +70,21 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     }
     Entry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
-        entry = entries_.back().get();
+        index_[target] = entries_.size();
+        entry = &entries_.emplace_back();
         entry->target = target;
-        index_[target] = entry;
         target->markRegistered();
     }
     entry->actions.push_back(action);
     action->startWithTarget(target);
+}
+
+void ActionManager::markHoled(const Entry& entry) {
+    if (!entry.holed) {
+        const auto index = static_cast<std::size_t>(&entry - entries_.data());
+        entries_[index].holed = true;
+        holed_.push_back(index);
+    }
 }
 
 // A removed action that is being stepped lives until the update is over.
@@ -81,7 +103,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     entry->actions.clear();
     entry->target = nullptr;
     index_.erase(target);
-    dirty_ = true;
+    ++deadEntries_;
     for (auto& a : actions) {
         if (a && a->getTarget()) {
             a->stop();
@@ -103,7 +125,7 @@ void ActionManager::removeAction(Action* action) {
     for (auto& a : entry->actions) {
         if (a.get() == action) {
             std::shared_ptr<Action> keep = std::move(a);
-            dirty_ = true;
+            markHoled(*entry);
             keep->stop();
             retireIfStepping(keep);
             break;
@@ -150,59 +172,88 @@ void ActionManager::update(float dt) {
     // Entries and actions added during this update wait for the next one.
     const std::size_t entryCount = entries_.size();
     for (std::size_t e = 0; e < entryCount; ++e) {
-        Entry* entry = entries_[e].get();
-        if (!entry->target || !entry->target->isRunning()) {
+        Node* const target = entries_[e].target;
+        if (!target || !target->isRunning()) {
             continue;
         }
-        steppingNode_.set(entry->target);
-        const std::size_t actionCount = entry->actions.size();
-        for (std::size_t i = 0; i < actionCount && entry->target; ++i) {
-            Action* action = entry->actions[i].get();
+        steppingNode_.set(target);
+        // A step may add entries (moving the vector) or remove the node's actions, so the
+        // entry is looked up again after each one.
+        // While the node keeps its entry, its list only grows during the update.
+        const std::size_t actionCount = entries_[e].actions.size();
+        for (std::size_t i = 0; i < actionCount && entries_[e].target; ++i) {
+            Action* const action = entries_[e].actions[i].get();
             if (!action) {
                 continue;
             }
             steppingAction_ = action;
-            action->step(dt);
-            if (entry->target && i < entry->actions.size() && entry->actions[i].get() == action &&
-                action->isDone()) {
-                std::shared_ptr<Action> done = std::move(entry->actions[i]);
-                dirty_ = true;
-                done->stop();
+            const bool done = action->stepAndCheckDone(dt);
+            Entry& entry = entries_[e];
+            if (done && entry.target && entry.actions[i].get() == action) {
+                endAction(entry, i);
             }
         }
         steppingAction_ = nullptr;
         steppingNode_.set(nullptr);
-        retired_.clear();
+        if (!retired_.empty()) {
+            retired_.clear();
+        }
     }
     updating_ = false;
-    if (dirty_) {
-        compact();
+    if (!holed_.empty()) {
+        sweep();
     }
+    // Dead entries are skipped until they are half of all, so dropping them stays amortised.
+    if (deadEntries_ * 2 > entries_.size()) {
+        compactEntries();
+    }
+}
+
+void ActionManager::endAction(Entry& entry, std::size_t slot) {
+    std::shared_ptr<Action> ended = std::move(entry.actions[slot]);
+    markHoled(entry);
+    ended->stop();
 }
 
 void ActionManager::willDetach(const Node* node) {
     steppingNode_.willDetach(node);
 }
 
-void ActionManager::compact() {
-    dirty_ = false;
-    for (auto& entry : entries_) {
-        auto& acts = entry->actions;
+// Drops the emptied slots, and the entries left without actions (a node that gets an action
+// again before this keeps its place in the order).
+void ActionManager::sweep() {
+    for (const std::size_t index : holed_) {
+        Entry& entry = entries_[index];
+        entry.holed = false;
+        if (!entry.target) {
+            continue;
+        }
+        auto& acts = entry.actions;
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
-        if (entry->target && acts.empty()) {
-            index_.erase(entry->target);
-            entry->target = nullptr;
+        if (acts.empty()) {
+            index_.erase(entry.target);
+            entry.target = nullptr;
+            ++deadEntries_;
         }
     }
+    holed_.clear();
+}
+
+void ActionManager::compactEntries() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->target == nullptr; }),
+                                  [](const Entry& e) { return e.target == nullptr; }),
                    entries_.end());
+    deadEntries_ = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        index_[entries_[i].target] = i;
+    }
 }
 
 void ActionManager::clear() {
     entries_.clear();
     index_.clear();
-    dirty_ = false;
+    holed_.clear();
+    deadEntries_ = 0;
 }
 
 } // namespace engine

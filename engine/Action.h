@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,12 @@ public:
     virtual bool isDone() const = 0;
     /// Advances by dt seconds.
     virtual void step(float dt) = 0;
+    /// Engine-internal: step(dt), then whether the action is done (the manager's one call per
+    /// action and step).
+    virtual bool stepAndCheckDone(float dt) {
+        step(dt);
+        return isDone();
+    }
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -40,13 +47,20 @@ protected:
 /// An action with a known duration whose state is a function of progress t in 0..1.
 class FiniteTimeAction : public Action {
 public:
+    /// Engine-internal: the exact type of a common action, so the containers call it directly
+    /// instead of through the vtable (Other: a virtual call).
+    enum class Kind : std::uint8_t { Other, Sequence, Delay, Move, Scale, Rotate, Fade };
+
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
     /// Applies progress t (0 at the start, 1 at the end).
     virtual void update(float t) = 0;
+    /// Engine-internal: the exact type, set only by the factories of that type.
+    Kind getKind() const { return kind_; }
 
 protected:
     float duration_ = 0.0f;
+    Kind kind_ = Kind::Other;
 };
 
 /// A finite action that spreads over its duration. Elapsed time is kept in double so that 60
@@ -54,8 +68,9 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
+    bool isDone() const final;
     void step(float dt) override;
+    bool stepAndCheckDone(float dt) override;
     double getElapsed() const { return elapsed_; }
     /// Time past the end of the duration after the last step (what a sequence carries on).
     double getOverrun() const;
@@ -69,8 +84,9 @@ protected:
 class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
+    bool isDone() const final { return done_; }
     void step(float dt) override;
+    bool stepAndCheckDone(float dt) override;
 
 protected:
     bool done_ = false;
@@ -97,18 +113,28 @@ public:
 
 private:
     struct Entry {
+        // Null once the node's actions were all removed (the slot waits for a compaction).
         Node* target = nullptr;
         std::vector<std::shared_ptr<Action>> actions;
+        // On holed_: a slot was emptied since the last sweep.
+        bool holed = false;
     };
-    Entry* find(const Node* target) const;
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
+    void endAction(Entry& entry, std::size_t slot);
+    void markHoled(const Entry& entry);
     void retireIfStepping(std::shared_ptr<Action>& action);
-    void compact();
+    void sweep();
+    void compactEntries();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, Entry*> index_;
+    // In the order the nodes got their first action: the order they are stepped in.
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, std::size_t> index_;
+    // Entries with an emptied slot; swept at the end of an update, so a frame where nothing
+    // ended costs no pass over the others.
+    std::vector<std::size_t> holed_;
+    std::size_t deadEntries_ = 0;
     bool updating_ = false;
-    // Something was removed since the last compaction (a slot emptied or an entry dropped).
-    bool dirty_ = false;
     // The node and action being stepped. They are held only when a removal would free them
     // mid-step, so a frame takes no reference per action.
     RunningNode steppingNode_;

@@ -52,18 +52,56 @@ void CompositeAction::step(float dt) {
     advanceTo(isDone() ? kFinish : elapsed_);
 }
 
+bool CompositeAction::stepAndCheckDone(float dt) {
+    CompositeAction::step(dt);
+    return ActionInterval::isDone();
+}
+
 void CompositeAction::update(float t) {
     advanceTo(t >= 1.0f ? kFinish : static_cast<double>(t) * duration_);
 }
 
-void CompositeAction::drive(FiniteTimeAction& child, CompositeAction* composite, double time) {
-    if (composite) {
-        composite->advanceTo(time);
+namespace {
+// The common leaves' own update, called directly; the rest through the vtable.
+[[gnu::always_inline]] inline void updateLeaf(FiniteTimeAction& child, float t) {
+    using Kind = FiniteTimeAction::Kind;
+    switch (child.getKind()) {
+    case Kind::Move:
+        static_cast<MoveBy&>(child).MoveBy::update(t);
+        return;
+    case Kind::Delay:
+        return;
+    case Kind::Scale:
+        static_cast<ScaleBy&>(child).ScaleBy::update(t);
+        return;
+    case Kind::Rotate:
+        static_cast<RotateBy&>(child).RotateBy::update(t);
+        return;
+    case Kind::Fade:
+        static_cast<FadeTo&>(child).FadeTo::update(t);
+        return;
+    default:
+        child.update(t);
         return;
     }
+}
+
+// Brings a plain inner action to its local time.
+[[gnu::always_inline]] inline void driveLeaf(FiniteTimeAction& child, double time) {
     const double d = child.getDuration();
     const double t = d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0;
-    child.update(static_cast<float>(t));
+    updateLeaf(child, static_cast<float>(t));
+}
+} // namespace
+
+void CompositeAction::drive(FiniteTimeAction& child, CompositeAction* composite, double time) {
+    if (!composite) {
+        driveLeaf(child, time);
+    } else if (child.getKind() == Kind::Sequence) {
+        static_cast<Sequence*>(composite)->advanceTo(time);
+    } else {
+        composite->advanceTo(time);
+    }
 }
 
 CompositeAction* CompositeAction::asComposite(const std::shared_ptr<FiniteTimeAction>& action) {
@@ -74,6 +112,7 @@ CompositeAction* CompositeAction::asComposite(const std::shared_ptr<FiniteTimeAc
 
 std::shared_ptr<Sequence> Sequence::create(const Actions& actions) {
     auto seq = std::make_shared<Sequence>();
+    seq->kind_ = Kind::Sequence;
     double start = 0.0;
     for (const auto& a : actions) {
         if (!a) {
@@ -117,6 +156,19 @@ void Sequence::stop() {
 
 void Sequence::advanceTo(double time) {
     time = std::max(0.0, time);
+    // The common step, kept small enough to inline: a plain running part that goes on.
+    if (currentStarted_ && current_ < parts_.size() && target_) {
+        Part& p = parts_[current_];
+        const double local = time - p.start;
+        if (!p.composite && local + kTimeEpsilon < p.duration) {
+            driveLeaf(*p.action, local);
+            return;
+        }
+    }
+    advanceParts(time);
+}
+
+void Sequence::advanceParts(double time) {
     while (current_ < parts_.size() && target_) {
         Part& p = parts_[current_];
         if (!currentStarted_) {
@@ -125,7 +177,11 @@ void Sequence::advanceTo(double time) {
         }
         const double local = time - p.start;
         if (local + kTimeEpsilon < p.duration) {
-            drive(*p.action, p.composite, local);
+            if (p.composite) {
+                drive(*p.action, p.composite, local);
+            } else {
+                driveLeaf(*p.action, local);
+            }
             return;
         }
         drive(*p.action, p.composite, kFinish);
@@ -299,8 +355,12 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+    RepeatForever::stepAndCheckDone(dt);
+}
+
+bool RepeatForever::stepAndCheckDone(float dt) {
     if (!target_) {
-        return;
+        return false;
     }
     Node* const target = target_;
     if (innerDuration_ <= kTimeEpsilon) {
@@ -310,19 +370,20 @@ void RepeatForever::step(float dt) {
             inner_->stop();
             inner_->startWithTarget(target);
         }
-        return;
+        return false;
     }
     local_ += dt;
     while (local_ + kTimeEpsilon >= innerDuration_) {
         CompositeAction::drive(*inner_, composite_, CompositeAction::kFinish);
         if (target_ != target) {
-            return;
+            return false;
         }
         inner_->stop();
         local_ -= innerDuration_;
         inner_->startWithTarget(target);
     }
     CompositeAction::drive(*inner_, composite_, local_);
+    return false;
 }
 
 // [SECTION] Speed ------------------------------------------------------------------------------
@@ -405,6 +466,7 @@ void TargetedAction::advanceTo(double time) {
 
 std::shared_ptr<DelayTime> DelayTime::create(float duration) {
     auto d = std::make_shared<DelayTime>();
+    d->kind_ = Kind::Delay;
     d->duration_ = duration;
     return d;
 }
@@ -417,6 +479,7 @@ std::shared_ptr<Action> DelayTime::clone() const {
 
 std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
     auto m = std::make_shared<MoveBy>();
+    m->kind_ = Kind::Move;
     m->duration_ = duration;
     m->delta_ = {delta.x, delta.y, 0.0f};
     return m;
@@ -424,6 +487,7 @@ std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
 
 std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec3 delta) {
     auto m = std::make_shared<MoveBy>();
+    m->kind_ = Kind::Move;
     m->duration_ = duration;
     m->delta_ = delta;
     m->is3D_ = true;
@@ -442,6 +506,10 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
+    if (!is3D_) {
+        update2D(t);
+        return;
+    }
     // Exactly zero while nothing else moves the node, so the end stays exact.
     const Vec3 drift = target_->getPosition3D() - previous_;
     start_ = start_ + drift;
@@ -455,8 +523,34 @@ void MoveBy::update(float t) {
     }
 }
 
+// The plane case of update: the same sums on x and y; z is never applied to the node.
+void MoveBy::update2D(float t) {
+    const Vec2 at = target_->getPosition();
+    const float driftX = at.x - previous_.x;
+    const float driftY = at.y - previous_.y;
+    start_.x = start_.x + driftX;
+    start_.y = start_.y + driftY;
+    end_.x = end_.x + driftX;
+    end_.y = end_.y + driftY;
+    // As the vector sums: each operation rounded on its own (never fused into one).
+    float x = end_.x;
+    float y = end_.y;
+    if (t != 1.0f) {
+        const float spanX = end_.x - start_.x;
+        const float spanY = end_.y - start_.y;
+        const float partX = spanX * t;
+        const float partY = spanY * t;
+        x = start_.x + partX;
+        y = start_.y + partY;
+    }
+    previous_.x = x;
+    previous_.y = y;
+    target_->setPosition(x, y);
+}
+
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 end) {
     auto m = std::make_shared<MoveTo>();
+    m->kind_ = Kind::Move;
     m->duration_ = duration;
     m->goal_ = {end.x, end.y, 0.0f};
     return m;
@@ -464,6 +558,7 @@ std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 end) {
 
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec3 end) {
     auto m = std::make_shared<MoveTo>();
+    m->kind_ = Kind::Move;
     m->duration_ = duration;
     m->goal_ = end;
     m->is3D_ = true;
@@ -489,6 +584,7 @@ std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factor) {
 
 std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factorX, float factorY) {
     auto s = std::make_shared<ScaleBy>();
+    s->kind_ = Kind::Scale;
     s->duration_ = duration;
     s->given_ = {factorX, factorY};
     return s;
@@ -515,6 +611,7 @@ std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto s = std::make_shared<ScaleTo>();
+    s->kind_ = Kind::Scale;
     s->duration_ = duration;
     s->given_ = {scaleX, scaleY};
     return s;
@@ -534,6 +631,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
     auto r = std::make_shared<RotateBy>();
+    r->kind_ = Kind::Rotate;
     r->duration_ = duration;
     r->given_ = {0.0f, 0.0f, degrees};
     return r;
@@ -541,6 +639,7 @@ std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
 
 std::shared_ptr<RotateBy> RotateBy::create(float duration, Vec3 degrees) {
     auto r = std::make_shared<RotateBy>();
+    r->kind_ = Kind::Rotate;
     r->duration_ = duration;
     r->given_ = degrees;
     r->is3D_ = true;
@@ -567,6 +666,7 @@ void RotateBy::update(float t) {
 
 std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
     auto r = std::make_shared<RotateTo>();
+    r->kind_ = Kind::Rotate;
     r->duration_ = duration;
     r->given_ = {0.0f, 0.0f, degrees};
     return r;
@@ -574,6 +674,7 @@ std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
 
 std::shared_ptr<RotateTo> RotateTo::create(float duration, Vec3 degrees) {
     auto r = std::make_shared<RotateTo>();
+    r->kind_ = Kind::Rotate;
     r->duration_ = duration;
     r->given_ = degrees;
     r->is3D_ = true;
@@ -594,6 +695,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 std::shared_ptr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) {
     auto f = std::make_shared<FadeTo>();
+    f->kind_ = Kind::Fade;
     f->duration_ = duration;
     f->end_ = opacity;
     return f;
@@ -614,6 +716,7 @@ void FadeTo::update(float t) {
 
 std::shared_ptr<FadeIn> FadeIn::create(float duration) {
     auto f = std::make_shared<FadeIn>();
+    f->kind_ = Kind::Fade;
     f->duration_ = duration;
     f->end_ = 255.0f;
     return f;
@@ -625,6 +728,7 @@ std::shared_ptr<Action> FadeIn::clone() const {
 
 std::shared_ptr<FadeOut> FadeOut::create(float duration) {
     auto f = std::make_shared<FadeOut>();
+    f->kind_ = Kind::Fade;
     f->duration_ = duration;
     f->end_ = 0.0f;
     return f;

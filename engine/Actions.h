@@ -37,7 +37,8 @@ public:
 /// boundaries between inner actions fall exactly where their durations add up.
 class CompositeAction : public ActionInterval {
 public:
-    void step(float dt) override;
+    void step(float dt) final;
+    bool stepAndCheckDone(float dt) final;
     /// Drives the inner actions to t of the duration (1 finishes them all).
     void update(float t) override;
 
@@ -76,6 +77,12 @@ protected:
     void advanceTo(double time) override;
 
 private:
+    // Calls advanceTo directly (the class is final, so the call needs no vtable).
+    friend class CompositeAction;
+
+    /// advanceTo from a time at or after 0, part by part.
+    void advanceParts(double time);
+
     struct Part {
         std::shared_ptr<FiniteTimeAction> action;
         CompositeAction* composite = nullptr;
@@ -147,6 +154,7 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
+    bool stepAndCheckDone(float dt) override;
 
 private:
     std::shared_ptr<FiniteTimeAction> inner_;
@@ -219,6 +227,8 @@ public:
     void update(float t) override;
 
 protected:
+    void update2D(float t);
+
     Vec3 delta_;
     Vec3 start_;
     Vec3 end_;

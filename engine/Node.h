@@ -241,7 +241,9 @@ public:
     /// The node whose action or callback is about to run (null: none).
     void set(Node* node) {
         node_ = node;
-        hold_.reset();
+        if (hold_) {
+            hold_.reset();
+        }
     }
     /// A node is leaving its parent: keeps the running node alive if it is that node or below.
     void willDetach(const Node* leaving) {

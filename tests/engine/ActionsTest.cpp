@@ -797,3 +797,47 @@ TEST_F(ActionsTest, TheStepRemovesWhatEndedOrWasRemovedAndKeepsTheRest) {
     group->removeFromParent();
     EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(last.get()), 0u);
 }
+
+// Nodes step in the order they got their first action. A node whose last action went keeps its
+// place if it gets another before the next step; one whose actions were all stopped goes last;
+// lookups stay right when the stopped ones are dropped.
+TEST_F(ActionsTest, StepOrderAndLookupsHoldAcrossRemovals) {
+    std::vector<int> order;
+    auto logger = [&order](int id) {
+        return RepeatForever::create(CallFunc::create([&order, id] { order.push_back(id); }));
+    };
+    std::vector<std::shared_ptr<PercentNode>> nodes;
+    std::vector<Action*> first;
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(addNode());
+        first.push_back(nodes.back()->runAction(logger(i)));
+        first.back()->setTag(100 + i);
+    }
+    steps(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    nodes[1]->stopAction(first[1]);
+    nodes[1]->runAction(logger(1))->setTag(201);
+    nodes[2]->stopAllActions();
+    nodes[2]->runAction(logger(2))->setTag(202);
+    for (int i = 3; i <= 8; ++i) {
+        nodes[static_cast<std::size_t>(i)]->stopAllActions();
+    }
+    order.clear();
+    steps(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 9, 2}));
+    EXPECT_EQ(nodes[0]->getActionByTag(100), first[0]);
+    EXPECT_EQ(nodes[9]->getActionByTag(109), first[9]);
+    EXPECT_EQ(nodes[1]->getActionByTag(101), nullptr);
+    EXPECT_NE(nodes[1]->getActionByTag(201), nullptr);
+    EXPECT_EQ(nodes[2]->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(nodes[5]->getNumberOfRunningActions(), 0u);
+
+    nodes[5]->runAction(logger(5));
+    nodes[9]->stopActionByTag(109);
+    nodes[0]->stopAllActions();
+    order.clear();
+    steps(2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 5, 1, 2, 5}));
+    EXPECT_EQ(nodes[2]->getActionByTag(202)->getTarget(), nodes[2].get());
+}

@@ -1,8 +1,12 @@
 // The merge board's work on a live board in a running scene with a store on disk: a chest's spawn
 // of 7 items into exactly 7 free cells, a merge drop with its save on a full board (the store
 // write, the notice, the hint pairs, the ready items), one second of ticks of all 63 cells, and the
-// storage button's question on every drag move with 100 owned slots, all but the last full.
+// storage button's question on every drag move with 100 owned slots, all but the last full, and a
+// board save with the orders icon's reload and recount of seven orders over 159 owned items.
+#include "merge/ItemOrderIcon.h"
 #include "merge/LayerMergeBoard.h"
+#include "merge/LayerMergeOrder.h"
+#include "merge/LayerMergeSet.h"
 #include "merge/LayerMergeStorage.h"
 #include "merge/MergeRules.h"
 #include "merge/NodeMergeCell.h"
@@ -130,5 +134,36 @@ void storageHasFreeSlotHundredSlots(benchmark::State& state) {
     }
 }
 BENCHMARK(storageHasFreeSlotHundredSlots)->Unit(benchmark::kMicrosecond);
+
+// One board save on a full board with 100 stored items and seven orders: the owned list is built
+// again, and the orders icon reloads the stored list and counts every order's two items.
+void boardSaveWithOrdersRecount(benchmark::State& state) {
+    BenchEngine bench("bench_merge");
+    if (!bench.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    decipherStringTable();
+    std::string slots;
+    for (int k = 0; k < 100; ++k) {
+        slots += std::to_string(1 + k % 14) + "*" + std::to_string(1 + k % 7) + "*";
+    }
+    engine::KeyValueStore::instance().setString("merge_storage", slots);
+    engine::KeyValueStore::instance().setInt("merge_storage_count", 100);
+    LayerMergeSet::setUnlocked(7, 14);
+    LayerMergeBoard* board = openBoard(fullBoard(0));
+    auto iconNode = engine::Node::create();
+    engine::Director::getInstance().getRunningScene()->addChild(iconNode);
+    ItemOrderIcon::create()->bindNode(iconNode.get(), iconNode.get());
+    if (LayerMergeOrder::datas.size() != 7) {
+        state.SkipWithError("seven orders were not drawn");
+        return;
+    }
+    for (auto _ : state) {
+        board->saveBoard();
+    }
+    benchmark::DoNotOptimize(LayerMergeOrder::datas.front().ownedCount1);
+}
+BENCHMARK(boardSaveWithOrdersRecount)->Unit(benchmark::kMicrosecond);
 
 } // namespace

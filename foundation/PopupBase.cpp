@@ -49,12 +49,14 @@ void PopupBase::playFrames(int start, int end) {
     }
 }
 
-engine::Node* PopupBase::openDimmedPanel(const std::string& path, int openEnd) {
+engine::Node* PopupBase::openDimmedPanel(const std::string& path, int openEnd, std::uint8_t dim) {
     engine::Node* root = openLayout(path);
     if (!root) {
         return nullptr;
     }
-    addDimLayer(root->getChildByName("bg"));
+    if (engine::Node* layer = addDimLayer(root->getChildByName("bg"))) {
+        layer->setOpacity(dim);
+    }
     playFrames(0, openEnd);
     return root->getChildByName("panel");
 }

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDashLevel.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
@@ -163,7 +164,10 @@ int mainButtonTag(const PopupBase& popup) {
     if (dynamic_cast<const LayerAsiaJourney*>(&popup)) {
         return LayerAsiaJourney::kCloseTag;
     }
-    // Nor does it throw the dream dash's dice.
+    // Nor does it play the dream dash: it leaves through the stage map.
+    if (dynamic_cast<const LayerDreamDashLevel*>(&popup)) {
+        return LayerDreamDashLevel::kCloseTag;
+    }
     if (dynamic_cast<const LayerDreamDash*>(&popup)) {
         return LayerDreamDash::kCloseTag;
     }

@@ -1,5 +1,6 @@
 #include "foundation/PlatformServices.h"
 
+#include "assets/StringTableData.h"
 #include "foundation/LevelDataManager.h"
 #include "support/GameHarness.h"
 
@@ -170,12 +171,12 @@ TEST(StringTableTest, EntriesMatchTheSourceAndBoundsGiveEmptyTexts) {
         }
     }
     EXPECT_FALSE(listed.empty());
-    for (int index : {0, 1, 3799}) {
+    for (int index : {0, 1, kStringTableEntries - 1}) {
         if (!listed.count(index)) {
             EXPECT_EQ(getEncString(index), "") << "unlisted entry " << index;
         }
     }
-    for (int index : {-1, 3800, INT_MIN, INT_MAX}) {
+    for (int index : {-1, kStringTableEntries, INT_MIN, INT_MAX}) {
         EXPECT_EQ(getEncString(index), "") << "entry " << index;
     }
 }

@@ -15,6 +15,7 @@
 #include "merge/NodeMergeCell.h"
 #include "merge/SceneMerge.h"
 
+#include "MergeScreenTest.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
@@ -45,15 +46,12 @@ std::string flagsText(int count, const std::vector<int>& unplaced) {
     return text;
 }
 
-class MergeBuildTest : public ::testing::Test {
+class MergeBuildTest : public MergeScreenTest {
 protected:
-    GameHarness harness;
-    std::shared_ptr<SceneMerge> root;
     int readyNotices = 0;
 
     void SetUp() override {
-        LevelDataManager::setLevel(30);
-        storeEndTime("merge_endtime", nowSeconds() + 100000);
+        MergeScreenTest::SetUp();
         engine::NotificationCenter::getInstance().addObserver(
             this, ItemMergeBuildIcon::kReadyNotice, [this] { ++readyNotices; });
     }
@@ -62,12 +60,6 @@ protected:
     void storeBuild(int index, const std::string& flags) {
         harness.store().setInt("merge_build_index", index);
         harness.store().setString("merge_build_finished" + std::to_string(index), flags);
-    }
-    void openMerge(const MergeBoardItems& items) {
-        harness.store().setString("merge_plate", formatMergeBoard(items));
-        root = SceneMerge::create();
-        harness.runningScene()->addChild(root, 0, SceneMerge::kNodeName);
-        harness.stepSeconds(1.0);
     }
     LayerMergeBuild* buildScreen() const {
         return dynamic_cast<LayerMergeBuild*>(

@@ -10,6 +10,7 @@
 #include "merge/MergeRules.h"
 #include "merge/SceneMerge.h"
 
+#include "MergeScreenTest.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
@@ -28,26 +29,17 @@
 
 namespace {
 
-class MergeSetTest : public ::testing::Test {
+class MergeSetTest : public MergeScreenTest {
 protected:
-    GameHarness harness;
-    std::shared_ptr<SceneMerge> root;
     int countNotices = 0;
 
     void SetUp() override {
-        LevelDataManager::setLevel(30);
-        storeEndTime("merge_endtime", nowSeconds() + 100000);
+        MergeScreenTest::SetUp();
         engine::NotificationCenter::getInstance().addObserver(this, LayerMergeSet::kCountNotice,
                                                               [this] { ++countNotices; });
     }
     void TearDown() override { engine::NotificationCenter::getInstance().removeAllObservers(this); }
 
-    void openMerge() {
-        harness.store().setString("merge_plate", formatMergeBoard(MergeBoardItems{}));
-        root = SceneMerge::create();
-        harness.runningScene()->addChild(root, 0, SceneMerge::kNodeName);
-        harness.stepSeconds(1.0);
-    }
     engine::Node* badge() const { return harness.findDeep("set_icon")->getChildByName("badge"); }
     LayerMergeSet* openBook() {
         EXPECT_TRUE(harness.tap(harness.findDeep("set_icon")->getChildByName("button")));

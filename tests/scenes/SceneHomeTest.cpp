@@ -7,6 +7,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDashLevel.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
@@ -31,6 +32,7 @@
 #include "foundation/ItemLevelCoin100Per.h"
 #include "foundation/ItemLevelStarProgress.h"
 #include "foundation/ItemLives.h"
+#include "foundation/ItemManager.h"
 #include "foundation/ItemQuest.h"
 #include "foundation/ItemSettingButton.h"
 #include "foundation/ItemStarChestIcon.h"
@@ -41,7 +43,21 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/PopupBase.h"
+#include "foundation/WidgetBinding.h"
+#include "merge/ItemBlueChest.h"
+#include "merge/ItemButtonStorage.h"
 #include "merge/ItemMergeIcon.h"
+#include "merge/ItemMergeOrderCell.h"
+#include "merge/ItemMergeStorageSlot.h"
+#include "merge/ItemOrderIcon.h"
+#include "merge/LayerMergeBoard.h"
+#include "merge/LayerMergeBuild.h"
+#include "merge/LayerMergeOrder.h"
+#include "merge/LayerMergeSet.h"
+#include "merge/LayerMergeStorage.h"
+#include "merge/MergeRules.h"
+#include "merge/NodeMergeCell.h"
+#include "merge/SceneMerge.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerFreeCoins.h"
 #include "scenes/LayerGuide.h"
@@ -181,8 +197,14 @@ bool closeTopScreen(GameHarness& h, SceneHome& home) {
         return tapped;
     }
     const bool guide = dynamic_cast<LayerVillaGuide*>(screen) != nullptr;
+    // The dream dash's stage map closes through its own tag.
+    const bool stageMap = dynamic_cast<LayerDreamDashLevel*>(screen) != nullptr;
     std::vector<engine::Button*> buttons;
-    collectButtons(screen, guide ? LayerVillaGuide::kSkipTag : 0, buttons);
+    collectButtons(screen,
+                   guide      ? LayerVillaGuide::kSkipTag
+                   : stageMap ? LayerDreamDashLevel::kCloseTag
+                              : 0,
+                   buttons);
     if (buttons.empty() || !h.tap(buttons.front())) {
         return false;
     }
@@ -1007,3 +1029,173 @@ TEST(SceneHomeTournamentTest, AKillBetweenTheMailAndTheNewRunPaysOnce) {
 }
 
 } // namespace
+
+// A merge season played through by a player at level 23: the home icon's guide opens the merge
+// layer and its help, chests are opened, two merges make a build's item, that item is stored and
+// taken out again and placed in the build, an order is handed in, the season's end greys the
+// icon and the next season wipes the merge stores.
+TEST(SceneHomeMergeSeasonTest, APlayerAtLevel23PlaysASeasonThroughToTheNext) {
+    GameHarness h(noScene());
+    quietHome(h, 23);
+    setStoredInt("merge_guide", 0);
+    // The later guide steps are tested on their own screens.
+    for (const char* key : {"merge_build_guide", "merge_order_guide"}) {
+        setStoredInt(key, 3);
+    }
+    setStoredInt("merge_storage_guide", 1);
+    setStoredInt("merge_buy_item_guide", 1);
+    auto home = runHome(kEnterFromLevelWon);
+    EXPECT_EQ(SceneMerge::getLeftTime(), 5184000) << "the season starts with the home scene";
+    h.stepSeconds(2.0);
+    auto guide = LayerGuide::instance.lock();
+    ASSERT_TRUE(guideShown());
+
+    // What the season's first chests brought: each item of chains 1 to 8 up to level 5, two
+    // items of level 6 of chain 1 and two more of level 4 of chain 5.
+    MergeBoardItems items{};
+    items[0] = items[1] = {1, 6};
+    items[2] = items[3] = {5, 4};
+    std::size_t next = 4;
+    for (int type = 1; type <= 8; ++type) {
+        for (int level = 1; level <= 5; ++level) {
+            items[next++] = {type, level};
+        }
+    }
+    h.store().setString("merge_plate", formatMergeBoard(items));
+    ASSERT_TRUE(h.tap(guide->targetButton));
+    auto* merge = dynamic_cast<SceneMerge*>(home->getChildByName("SceneMerge"));
+    ASSERT_NE(merge, nullptr);
+    h.stepSeconds(2.0);
+    ASSERT_TRUE(
+        h.tap(h.findDeep("merge_help")->getChildByName("panel")->getChildByName("btn_close")));
+    h.stepSeconds(0.5);
+    ASSERT_TRUE(h.tap(guide->targetButton)) << "the board step";
+    h.stepSeconds(0.5);
+    LayerMergeBoard* board = merge->board;
+    auto itemAt = [&](int i) {
+        const NodeMergeCell* c = board->cellAt(i % kMergeColumns, i / kMergeColumns);
+        return MergeItem{c->type, c->level};
+    };
+    auto count = [&](MergeItem item) {
+        int n = 0;
+        for (int i = 0; i < kMergeCellCount; ++i) {
+            n += itemAt(i) == item ? 1 : 0;
+        }
+        return n;
+    };
+    auto cellAt = [&](int i) {
+        return board->convertToWorldSpace(LayerMergeBoard::cellPosition(
+            static_cast<float>(i % kMergeColumns), static_cast<float>(i / kMergeColumns)));
+    };
+
+    // Two chests of the first kind opened onto the board.
+    for (int chest = 0; chest < 2; ++chest) {
+        engine::Node* panel = h.findDeep("chest_kind0")->getChildByName("coin_panel");
+        ASSERT_TRUE(h.tap(panel->getChildByName("panel")->getChildByName("button")));
+        h.stepSeconds(3.0);
+    }
+    int onBoard = 0;
+    for (int i = 0; i < kMergeCellCount; ++i) {
+        onBoard += itemAt(i).type != kMergeEmpty ? 1 : 0;
+    }
+    EXPECT_EQ(onBoard, 44 + 12);
+    EXPECT_EQ(ItemBlueChest::chestCount(0), 0);
+
+    // Merges: the top of chain 1 opens three order slots; (5, 5) is what build 0 needs.
+    std::srand(23);
+    h.drag(cellAt(0), {cellAt(1)}, cellAt(1));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(itemAt(1), (MergeItem{1, 7}));
+    EXPECT_EQ(LayerMergeOrder::datas.size(), 3u);
+    h.drag(cellAt(2), {cellAt(3)}, cellAt(3));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(itemAt(3), (MergeItem{5, 5}));
+    EXPECT_EQ(count({5, 5}), 2) << "with the one the chests brought";
+    EXPECT_NE(board->cellAt(3, 0)->getChildByName("buildCheck"), nullptr) << "the build needs it";
+
+    // Into the storage and out again.
+    const engine::Vec2 storage = merge->storageButton->getButtonNode()->convertToWorldSpace({});
+    h.drag(cellAt(3), {storage}, storage);
+    h.stepSeconds(0.5);
+    EXPECT_EQ(count({5, 5}), 1);
+    EXPECT_EQ(h.storedString("merge_storage"), "5*5*0*0*0*0");
+    ASSERT_TRUE(h.tap(h.findDeep("storage_button")));
+    h.stepSeconds(0.5);
+    auto* storagePopup = dynamic_cast<LayerMergeStorage*>(h.findDeep(LayerMergeStorage::kNodeName));
+    ASSERT_NE(storagePopup, nullptr);
+    auto* slot = dynamic_cast<ItemMergeStorageSlot*>(storagePopup->slotList->getChildByName("0"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(h.tap(slot->takeButton));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(count({5, 5}), 2);
+    EXPECT_EQ(h.storedString("merge_storage"), "0*0*0*0*0*0");
+    ASSERT_TRUE(h.tap(h.findDeep("merge_storage")
+                          ->getChildByName("panel")
+                          ->getChildByName("content")
+                          ->getChildByName("btn_close")));
+    h.stepSeconds(0.5);
+
+    // Placed in the build.
+    ASSERT_TRUE(h.tap(h.findDeep("build_icon_inner")->getChildByName("button")));
+    h.stepSeconds(1.0);
+    auto* build = dynamic_cast<LayerMergeBuild*>(merge->getChildByName("LayerMergeBuild"));
+    ASSERT_NE(build, nullptr);
+    engine::Node* ready = build->readyRow->getChildByTag(LayerMergeBuild::requiredIndex(0, 5, 5));
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(h.tap(ready->getChildByName("button")));
+    h.stepSeconds(2.0);
+    EXPECT_EQ(count({5, 5}), 1);
+    EXPECT_EQ(LayerMergeBuild::placedCount(0), 1);
+    EXPECT_FALSE(LayerMergeBuild::isNeededByBuild(5, 5));
+    ASSERT_TRUE(h.tap(childByEntry(childByEntry(childByEntry(build->getRoot(), 1), 244), 213)));
+    h.stepSeconds(1.0);
+
+    // An order handed in: chain 1's top and an item of the board.
+    const MergeOrderData order = LayerMergeOrder::datas[0];
+    EXPECT_EQ(order.type1, 1);
+    EXPECT_EQ(order.level1, 7);
+    const int coins = ItemCoins::getCoins();
+    const int kindCount = ItemManager::getItemCount(GameItem(order.rewardKind));
+    auto* ordersIcon = dynamic_cast<ItemOrderIcon*>(h.findDeep(ItemOrderIcon::kNodeName));
+    ASSERT_NE(ordersIcon, nullptr);
+    EXPECT_TRUE(ordersIcon->badge->isVisible()) << "an order can be handed in";
+    ASSERT_TRUE(h.tap(ordersIcon->button));
+    h.stepSeconds(0.5);
+    auto* orders = dynamic_cast<LayerMergeOrder*>(h.findDeep(LayerMergeOrder::kNodeName));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(h.tap(orders->cells[0]->button));
+    h.stepSeconds(3.0);
+    EXPECT_EQ(count({1, 7}), 0);
+    if (order.rewardKind == static_cast<int>(GameItem::Coins)) {
+        EXPECT_EQ(ItemCoins::getCoins(), coins + order.rewardAmount);
+    } else {
+        EXPECT_EQ(ItemManager::getItemCount(GameItem(order.rewardKind)),
+                  kindCount + order.rewardAmount);
+    }
+    ASSERT_TRUE(h.tap(childByEntry(childByEntry(childByEntry(orders->getRoot(), 1), 437), 213)));
+    h.stepSeconds(0.5);
+    EXPECT_EQ(h.findDeep(LayerMergeOrder::kNodeName), nullptr);
+    ASSERT_TRUE(h.tap(h.find("SceneMerge/merge_scene/panel/top_bar/btn_close")));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(home->getChildByName("SceneMerge"), nullptr);
+
+    // The season ends: the home icon greys; the next season wipes the merge stores.
+    auto* icon = dynamic_cast<ItemMergeIcon*>(h.findDeep(ItemMergeIcon::kNodeName));
+    ASSERT_NE(icon, nullptr);
+    h.advanceClock(SceneMerge::getLeftTime() + 1);
+    h.stepSeconds(1.0);
+    EXPECT_FALSE(icon->isEnabled());
+    EXPECT_EQ(SceneMerge::getLeftTime(), -1);
+    EXPECT_NE(h.storedString("merge_plate"), "");
+    h.advanceClock(1296000);
+    h.stepSeconds(1.0);
+    EXPECT_EQ(SceneMerge::getLeftTime(), 5184000) << "the next season starts";
+    for (const char* key : {"merge_plate", "merge_storage", "merge_build_finished0",
+                            "merge_order_datas", "merge_item_unlock", "merge_item_claim"}) {
+        EXPECT_EQ(h.storedString(key, "absent"), "") << key;
+    }
+    EXPECT_TRUE(LayerMergeOrder::datas.empty());
+    EXPECT_FALSE(LayerMergeSet::isItemUnlocked(1, 7));
+    EXPECT_TRUE(LayerMergeBuild::isNeededByBuild(5, 5));
+    EXPECT_TRUE(h.missingResources().empty());
+}

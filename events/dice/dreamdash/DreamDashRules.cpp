@@ -157,6 +157,17 @@ float dreamDashBarPercent(int total, int stage) {
     return static_cast<float>(static_cast<long long>(total) * 100 / (step * kDreamDashMilestones));
 }
 
+int dreamDashCountUpStep(int shown, int target) {
+    const long long d = static_cast<long long>(target) - shown;
+    if (d >= 7 || d <= -7) {
+        return static_cast<int>(shown + d / 6);
+    }
+    if (d >= 3 || d <= -3) {
+        return static_cast<int>(shown + d / 2);
+    }
+    return target;
+}
+
 const char* dreamDashPrizeFormat() {
     return "+%d,%dk";
 }

@@ -87,6 +87,9 @@ DreamDashLanding dreamDashLandingOf(int kind);
 int dreamDashMilestoneReached(int total, int stage, int milestonesTaken);
 /// The coin bar's percent of a stage's three milestones.
 float dreamDashBarPercent(int total, int stage);
+/// The next number of a count-up from shown towards target: a sixth of the gap while it is 7 or
+/// more, half of it from 3, and the target below 3 (integer division towards zero).
+int dreamDashCountUpStep(int shown, int target);
 /// "+%d,%dk" of the thousands and the hundreds digit.
 const char* dreamDashPrizeFormat();
 

@@ -5,6 +5,8 @@
 // [SECTION] Board: the throw, the steps and the landing
 // [SECTION] Board: timed gift and gift box
 // [SECTION] Board: buttons and tick
+// [SECTION] Board: controls, gift popup and effects
+// [SECTION] Milestones and stage completion
 
 #include "engine/Actions.h"
 #include "engine/Diagnostics.h"
@@ -174,6 +176,12 @@ namespace {
 constexpr int kLayoutEntry = 2800;
 constexpr int kGiftBoxEntry = 2801;
 constexpr int kTimedGiftEntry = 2802;
+constexpr int kStageRewardEntry = 2803;
+constexpr int kCongratulationEntry = 2804;
+constexpr int kGiftPopupEntry = 2805;
+constexpr int kHighlightEntry = 2806;
+constexpr int kRaysEntry = 2807;
+constexpr int kUpgradeEntry = 2808;
 
 constexpr engine::Vec2 kBoardCentre{360.0f, 640.0f};
 constexpr engine::Vec2 kToolLift{0.0f, 10.0f};
@@ -208,8 +216,20 @@ constexpr float kCloseDelay = 0.417f;
 
 constexpr engine::Vec2 kRollButtonAt{253.7f, -605.0f};
 constexpr engine::Vec2 kNoDiceAt{195.05f, -497.35f};
+constexpr engine::Vec2 kNoDiceBelow{195.05f, -797.35f};
+constexpr engine::Vec2 kNoDiceRaised{195.05f, -437.35f};
+constexpr engine::Vec2 kRollButtonBelow{253.7f, -905.0f};
+constexpr engine::Vec2 kRollButtonRaised{253.7f, -555.0f};
 constexpr engine::Vec2 kCoinBarAt{-105.0f, -134.0f};
 
+constexpr const char* kFingerSkeleton = "fox_follow/fox_uneasy/dq_doily_beenies.skel";
+constexpr const char* kFingerAtlas = "fox_follow/fox_uneasy/dq_doily_beenies.atlas";
+constexpr const char* kPlaneSkeleton = "fox_follow/fox_blank/airplane.skel";
+constexpr const char* kPlaneAtlas = "fox_follow/fox_blank/airplane.atlas";
+constexpr int kComebackSeconds = 172800;
+constexpr int kPurchaseGiftSeconds = 86400;
+constexpr int kFlySeconds = 1800;
+constexpr int kRollHintThrows = 2;
 constexpr const char* kDiceSkeleton = "fox_follow/fox_thanksgiving/dice_white.skel";
 constexpr const char* kDiceAtlas = "fox_follow/fox_thanksgiving/dice_white.atlas";
 constexpr float kDieScale = 0.7f;
@@ -279,6 +299,10 @@ engine::SkeletonNode* LayerDreamDash::getDie(int i) const {
     return i >= 0 && i < 2 ? dice_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
+engine::Node* LayerDreamDash::getFinger() const {
+    return finger_.get();
+}
+
 engine::Vec2 LayerDreamDash::cellPoint(int index) const {
     return m_arrowPos[static_cast<std::size_t>(std::clamp(index, 0, kDreamDashCells - 1))] -
            kBoardCentre;
@@ -309,8 +333,20 @@ void LayerDreamDash::build() {
             board_->addChild(dice_[i], 10);
         }
     }
-    engine::NotificationCenter::getInstance().addObserver(this, "add_dice_num",
-                                                          [this] { redrawCounters(); });
+    finger_ = engine::SkeletonNode::create(kFingerSkeleton, kFingerAtlas, 1.1f);
+    finger_->setAnimation(0, "animation", true);
+    finger_->setPosition(isTallScreen() ? engine::Vec2{420.0f, 96.67f}
+                                        : engine::Vec2{420.0f, 150.0f});
+    finger_->setRotation(-90.0f);
+    finger_->setVisible(false);
+    addChild(finger_, 100);
+    if (airplane_) {
+        plane_ = engine::SkeletonNode::create(kPlaneSkeleton, kPlaneAtlas, 1.0f);
+        airplane_->addChild(plane_, 100);
+    }
+    auto& centre = engine::NotificationCenter::getInstance();
+    centre.addObserver(this, "add_dice_num", [this] { onDiceAdded(); });
+    centre.addObserver(this, "dream_dash_first_gift", [this] { onFirstGift(); });
     stepsLeft = 0;
     pendingCoinFlights = 0;
     cellIndex = std::clamp(getStoredInt("m_arrowIndex", 0), 0, kDreamDashCells - 1);
@@ -330,12 +366,35 @@ void LayerDreamDash::bindControls() {
         return;
     }
     bindButton(tagged(board_->getChildByName("btn_close"), kCloseTag));
-    bindButton(tagged(board_->getChildByName("btn_shop"), kShopTag));
-    bindButton(tagged(board_->getChildByName("btn_help"), kHelpTag));
+    shopButton_ = tagged(board_->getChildByName("btn_shop"), kShopTag);
+    bindButton(shopButton_);
+    if (shopButton_) {
+        if (isTallScreen()) {
+            shopButton_->setPositionY(shopButton_->getPositionY() - 80.0f);
+        }
+        shopButton_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(5.0f), engine::RotateBy::create(0.1f, 5.0f),
+            engine::RotateBy::create(0.2f, -10.0f), engine::RotateBy::create(0.2f, 10.0f),
+            engine::RotateBy::create(0.1f, -5.0f))));
+    }
+    engine::Node* help = tagged(board_->getChildByName("btn_help"), kHelpTag);
+    bindButton(help);
+    if (help && isTallScreen()) {
+        help->setPositionY(help->getPositionY() + 80.0f);
+    }
+    hintBubble_ = board_->getChildByName("hint_bubble");
+    firstRollHint_ = board_->getChildByName("hint");
+    rollPrompt_ = board_->getChildByName("roll_prompt");
+    tutorial_ = board_->getChildByName("tutorial");
+    airplane_ = board_->getChildByName("airplane");
+    if (tutorial_) {
+        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close"), kTutorialCloseTag));
+        bindButton(tagged(tutorial_->getChildByName("btn_tutorial_close_tall"), kTutorialCloseTag));
+    }
     rollButton_ = tagged(board_->getChildByName("btn_roll"), kRollTag);
     bindButton(rollButton_);
     if (rollButton_) {
-        setTextById(textChild(rollButton_), 300);
+        diceIcon_ = rollButton_->getChildByName("dice_icon");
         if (engine::Node* holder = rollButton_->getChildByName("dice_num_holder")) {
             diceLabel_ = holder->getChildByName<engine::Text>("dice_num");
         }
@@ -344,8 +403,6 @@ void LayerDreamDash::bindControls() {
     if (noDice_) {
         engine::Node* play = tagged(noDice_->getChildByName("btn_play"), kPlayTag);
         bindButton(play);
-        setTextById(textChild(play), 302);
-        setTextByIdLines(noDice_->getChildByName<engine::Text>("message"), 301, 3);
         ticketBar_ = noDice_->getChildByName<engine::LoadingBar>("ticket_bar");
         ticketText_ = noDice_->getChildByName<engine::Text>("ticket_text");
     }
@@ -368,7 +425,20 @@ void LayerDreamDash::bindControls() {
 }
 
 void LayerDreamDash::show() {
+    applyLanguage();
     setVisible(true);
+    if (auto* roll = dynamic_cast<engine::Widget*>(rollButton_)) {
+        roll->setEnabled(true);
+    }
+    if (tutorial_) {
+        tutorial_->setVisible(false);
+        for (const char* name : {"btn_tutorial_close", "btn_tutorial_close_tall"}) {
+            setShown(tutorial_->getChildByName(name), false);
+        }
+        if (auto* normal = tutorial_->getChildByName<engine::Widget>("btn_tutorial_close")) {
+            normal->setEnabled(false);
+        }
+    }
     playSound(kPopupSound);
     playFrames(0, kOpenEnd);
     initStageView();
@@ -392,8 +462,33 @@ void LayerDreamDash::show() {
         totalLabel_->setString(
             std::to_string(moneyTotalData[static_cast<std::size_t>(stageIndex)]));
     }
+    if (getStoredInt("dream_showtime", 0) == 0) {
+        setStoredInt("dream_showtime", nowSeconds());
+    }
     onTick(0.0f);
     schedule([this](float dt) { onTick(dt); }, 1.0f, "dream_dash_tick");
+    showRollHint();
+    setDiceButtonState(1);
+    const int now = nowSeconds();
+    if (static_cast<long long>(now) - getStoredInt("intervalTime", now) > kComebackSeconds - 1) {
+        runAfterDelay(
+            this,
+            [] {
+                bFirstBuy = false;
+                engine::NotificationCenter::getInstance().post("dream_dash_first_gift");
+            },
+            0.6f);
+    }
+    setStoredInt("intervalTime", now);
+    if (static_cast<long long>(now) - getStoredInt("intervalFirstBuyTime", 0) >
+            kPurchaseGiftSeconds - 1 &&
+        static_cast<long long>(now) - getStoredInt("intervalFlyTime", 0) > kFlySeconds - 1) {
+        setShown(airplane_, false);
+        runAfterDelay(
+            this, [this] { flyAirplane(); }, 0.6f);
+        setStoredInt("intervalFlyTime", now);
+    }
+    playHighlightEffect();
 }
 
 void LayerDreamDash::initStageView() {
@@ -486,21 +581,6 @@ void LayerDreamDash::redrawCounters() {
     if (ticketText_) {
         ticketText_->setString(std::to_string(tickets) + "/12");
     }
-    // Dice that came back while the out-of-dice panel shows bring the roll button back.
-    if (dice >= 1 && rollButton_ && !rollButton_->isVisible() && !isMoving) {
-        setDiceButtonsLit(true);
-    }
-}
-
-void LayerDreamDash::setDiceButtonsLit(bool lit) {
-    setShown(rollButton_, lit);
-    setShown(noDice_, !lit);
-    if (rollButton_) {
-        rollButton_->setPosition(tallAware(kRollButtonAt));
-    }
-    if (noDice_) {
-        noDice_->setPosition(tallAware(kNoDiceAt));
-    }
 }
 
 // =================================================================================================
@@ -511,7 +591,9 @@ void LayerDreamDash::rollDice() {
     const int dice = getDiceCount();
     if (dice <= 0) {
         // No die, no throw: nothing is spent or moved, the shop offers more.
-        setDiceButtonsLit(false);
+        if (rollButton_ && rollButton_->isVisible()) {
+            setDiceButtonsLit(false);
+        }
         openShop();
         return;
     }
@@ -534,8 +616,15 @@ void LayerDreamDash::rollDice() {
     isFirstThrow = first;
     if (dice - 1 == 0) {
         setDiceButtonsLit(false);
+    } else if (rollButton_) {
+        rollButton_->stopAllActions();
+        rollButton_->runAction(engine::Sequence::create(
+            engine::TintTo::create(0.0f, 160, 160, 160), engine::ScaleTo::create(0.1f, 0.8f),
+            engine::TintTo::create(0.0f, 255, 255, 255), engine::ScaleTo::create(0.1f, 1.0f)));
+        pulseDiceLabel();
     }
     redrawCounters();
+    setDiceButtonState(3);
     stepsLeft = faceA + faceB;
     pendingCoinFlights = stepsLeft;
     throwDice();
@@ -626,8 +715,11 @@ void LayerDreamDash::arrive() {
     if (piece_) {
         placePiece();
     }
+    runAfterDelay(
+        this, [this] { playProgressBarEffect(); }, 1.0f);
     const int slot = dreamDashToolSlotAt(toolCells, landingCell);
     const int kind = slot >= 0 ? toolKinds[static_cast<std::size_t>(slot)] : -1;
+    showRollHint();
     if (!getStoredBool("showGiftTime", false) && getGiftLeftTime() == kGiftCycleSeconds) {
         placeTimedGift();
         setStoredBool("showGiftTime", true);
@@ -645,6 +737,8 @@ void LayerDreamDash::land(int kind, engine::Node* icon) {
     switch (dreamDashLandingOf(kind)) {
     case DreamDashLanding::FlyDie:
         flyReward(kind, from, dieTarget());
+        runAfterDelay(
+            this, [this] { showRollHint(); }, 1.3f);
         break;
     case DreamDashLanding::CoinPrize:
         flyReward(kind, from, prizeTarget());
@@ -739,6 +833,10 @@ void LayerDreamDash::flyBarCoins(int kind, engine::Node* icon) {
         engine::CallFunc::create([self, node] {
             if (auto board = std::dynamic_pointer_cast<LayerDreamDash>(self.lock())) {
                 board->onCoinsArrived(node);
+                board->playProgressBarEffect();
+                if (board->isFirstThrow) {
+                    board->showTutorial();
+                }
             }
         }),
         engine::Hide::create(), engine::RemoveSelf::create()));
@@ -782,15 +880,15 @@ void LayerDreamDash::finishThrow(int total) {
             engine::KeyValueStore::instance().batch([&] {
                 setStoredInt("show_reward_times", milestonesTaken);
                 endCycle();
+                showStageReward();
             });
-            showStageReward();
         } else {
             milestonesTaken = 0;
             engine::KeyValueStore::instance().batch([&] {
                 setStoredInt("show_reward_times", 0);
                 endCycle();
+                showStageCompleteCongratulation();
             });
-            showStageCompleteCongratulation();
         }
         return;
     }
@@ -814,20 +912,6 @@ void LayerDreamDash::refreshCoinPrize() {
     prizeLabel_->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.4f),
                                                     engine::DelayTime::create(0.105f),
                                                     engine::ScaleTo::create(0.15f, 1.0f)));
-}
-
-void LayerDreamDash::showStageReward() {
-    if (getStageReward()) {
-        return;
-    }
-    playSound(kPopupSound);
-}
-
-void LayerDreamDash::showStageCompleteCongratulation() {
-    if (getCongratulation()) {
-        return;
-    }
-    playSound("qx_pre_motorbike");
 }
 
 // =================================================================================================
@@ -1016,20 +1100,31 @@ void LayerDreamDash::onButtonTouch(engine::Widget* button, engine::TouchEventTyp
     if (type != engine::TouchEventType::Ended || !button || isMoving) {
         return;
     }
+    // The popups over the board take its touches until they go.
+    const bool overBoard = getStageReward() || getCongratulation() || getGiftPopup();
+    const int tag = button->getTag();
+    if (overBoard && tag != kClaimRewardTag && tag != kCollectTag && tag != kClaimGiftTag) {
+        return;
+    }
     switch (button->getTag()) {
     case kCloseTag:
         playSound(kClickSound);
-        playSound(kPopupSound);
-        SceneHome::requestLayer(kLayerDreamDashLevel);
-        closePopup(kCloseStart, kCloseEnd, false, kCloseDelay);
+        close();
         break;
     case kShopTag:
         playSound(kClickSound);
         openShop();
         break;
     case kRollTag:
-        playSound("qx_dro_today");
         setStoredInt("showDiceGuideTimes", getStoredInt("showDiceGuideTimes", 0) + 1);
+        setShown(firstRollHint_, false);
+        setShown(finger_.get(), false);
+        setShown(rollPrompt_, true);
+        if (!getStoredBool("showDreamDashGuide", false)) {
+            playFrames(100, 160);
+            setStoredBool("showDreamDashGuide", true);
+        }
+        playSound("qx_dro_today");
         rollDice();
         break;
     case kPlayTag:
@@ -1042,7 +1137,827 @@ void LayerDreamDash::onButtonTouch(engine::Widget* button, engine::TouchEventTyp
             parent->addChild(LayerDreamDashHelp::create(), 2);
         }
         break;
+    case kClaimRewardTag:
+        claimStageReward(button);
+        break;
+    case kCollectTag:
+        playSound("qx_arb_hey");
+        collectStageCoins(button);
+        break;
+    case kClaimGiftTag:
+        playSound("qx_arb_hey");
+        claimGift(button);
+        break;
+    case kTutorialCloseTag:
+        closeTutorial();
+        break;
     default:
         break;
     }
+}
+
+// =================================================================================================
+// [SECTION] Board: controls, gift popup and effects
+// =================================================================================================
+
+namespace {
+
+constexpr int kPopupOpenEnd = 36;
+constexpr int kPopupLoopEnd = 335;
+constexpr float kPopupLoopDelay = 0.6f;
+
+// Loops frames openEnd..loopEnd of a board popup's timeline after its opening, while it lives.
+void loopAfterOpening(engine::Node* popup, const std::shared_ptr<engine::Timeline>& timeline,
+                      int openEnd, float delay) {
+    if (!popup || !timeline) {
+        return;
+    }
+    std::weak_ptr<engine::Timeline> weak = timeline;
+    runAfterDelay(
+        popup,
+        [weak, openEnd] {
+            if (auto t = weak.lock()) {
+                t->gotoFrameAndPlay(openEnd, kPopupLoopEnd, true);
+            }
+        },
+        delay);
+}
+
+std::shared_ptr<engine::Timeline> runOwnTimeline(engine::Node* node, int entry, int start,
+                                                 int end) {
+    std::shared_ptr<engine::Timeline> timeline = runLayoutTimeline(node, entry, start);
+    if (timeline) {
+        timeline->gotoFrameAndPlay(start, end, false);
+    }
+    return timeline;
+}
+
+// The wobble of the dice icon.
+std::shared_ptr<engine::FiniteTimeAction> wobble() {
+    return engine::Sequence::create(
+        engine::RotateBy::create(0.1f, -15.0f), engine::RotateBy::create(0.2f, 30.0f),
+        engine::RotateBy::create(0.18f, -28.0f), engine::RotateBy::create(0.16f, 26.0f),
+        engine::RotateBy::create(0.13f, -23.0f), engine::RotateBy::create(0.06f, 10.0f));
+}
+
+std::shared_ptr<engine::FiniteTimeAction> bob() {
+    return engine::Sequence::create(
+        engine::Spawn::create(engine::MoveBy::create(1.2f, engine::Vec2{0.0f, 15.0f}),
+                              engine::ScaleTo::create(1.2f, 0.95f)),
+        engine::Spawn::create(engine::MoveBy::create(1.2f, engine::Vec2{0.0f, -15.0f}),
+                              engine::ScaleTo::create(1.2f, 0.88f)));
+}
+
+} // namespace
+
+std::shared_ptr<engine::Node> LayerDreamDash::openBoardPopup(int entry, int openEnd, int z) {
+    std::shared_ptr<engine::Node> popup = engine::loadLayout(getEncString(entry));
+    if (!popup) {
+        return nullptr;
+    }
+    addChild(popup, z);
+    addDimLayer(popup->getChildByName("bg"));
+    popupTimeline_ = runOwnTimeline(popup.get(), entry, 0, openEnd);
+    return popup;
+}
+
+void LayerDreamDash::applyLanguage() {
+    if (!board_) {
+        return;
+    }
+    setTextById(board_->getChildByName<engine::Text>("board_label"), 566);
+    setTextById(textChild(shopButton_), 550);
+    setTextById(textChild(rollButton_), 300);
+    if (noDice_) {
+        setTextByIdLines(noDice_->getChildByName<engine::Text>("message"), 301, 3);
+        setTextById(textChild(noDice_->getChildByName("btn_play")), 302);
+    }
+    setTextByIdLines(textChild(firstRollHint_), 551, 2);
+    if (tutorial_) {
+        setTextByIdLines(tutorial_->getChildByName<engine::Text>("Text"), 552, 3);
+    }
+    if (airplane_) {
+        setTextById(airplane_->getChildByName<engine::Text>("banner"), 568);
+    }
+}
+
+void LayerDreamDash::close() {
+    playSound(kPopupSound);
+    SceneHome::requestLayer(kLayerDreamDashLevel);
+    closePopup(kCloseStart, kCloseEnd, false, kCloseDelay);
+}
+
+void LayerDreamDash::onDiceAdded() {
+    redrawCounters();
+    if (rollButton_ && !rollButton_->isVisible()) {
+        if (getDiceCount() >= 1) {
+            setDiceButtonsLit(true);
+        }
+        return;
+    }
+    pulseDiceLabel();
+}
+
+void LayerDreamDash::pulseDiceLabel() {
+    if (engine::Node* holder = diceLabel_ ? diceLabel_->getParent() : nullptr) {
+        holder->stopAllActions();
+        holder->setScale(1.5f);
+        holder->runAction(engine::Sequence::create(engine::ScaleTo::create(0.18f, 2.3f),
+                                                   engine::DelayTime::create(0.02f),
+                                                   engine::ScaleTo::create(0.18f, 1.5f)));
+    }
+    if (rollButton_) {
+        addParticleEffect(rollButton_, "leave/ub_par_flight.plist", {218.4f, 62.81f}, {0.5f, 0.5f},
+                          1.7f);
+        addParticleEffect(rollButton_, "leave/ub_und_should.plist", {218.4f, 62.81f}, {0.5f, 0.5f},
+                          1.2f);
+    }
+    if (hintBubble_ && rollButton_ && rollButton_->isVisible() && hintBubble_->isVisible()) {
+        hintBubble_->stopAllActions();
+        hintBubble_->runAction(engine::Sequence::create(engine::ScaleTo::create(0.18f, 1.22f),
+                                                        engine::ScaleTo::create(0.2f, 0.1f),
+                                                        engine::Hide::create()));
+    }
+}
+
+void LayerDreamDash::setDiceButtonsLit(bool lit) {
+    if (!rollButton_ || !noDice_) {
+        setShown(rollButton_, lit);
+        setShown(noDice_, !lit);
+        return;
+    }
+    rollButton_->stopAllActions();
+    noDice_->stopAllActions();
+    if (!lit) {
+        noDice_->setPosition(tallAware(kNoDiceBelow));
+        noDice_->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.2f), engine::Show::create(),
+                                     engine::MoveTo::create(0.2f, tallAware(kNoDiceRaised)),
+                                     engine::MoveTo::create(0.15f, tallAware(kNoDiceAt))));
+        engine::Node* bubble = hintBubble_;
+        engine::Node* button = rollButton_;
+        const engine::Vec2 at = button->getPosition();
+        rollButton_->runAction(engine::Sequence::create(
+            engine::TintTo::create(0.0f, 160, 160, 160), engine::ScaleTo::create(0.1f, 0.8f),
+            engine::TintTo::create(0.0f, 255, 255, 255), engine::ScaleTo::create(0.1f, 1.0f),
+            engine::Spawn::create(engine::MoveTo::create(0.2f, engine::Vec2{at.x, at.y + 50.0f}),
+                                  engine::ScaleTo::create(0.2f, 1.1f)),
+            engine::CallFunc::create([bubble, button] {
+                if (bubble && button->isVisible()) {
+                    bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.1f),
+                                                               engine::Hide::create()));
+                }
+            }),
+            engine::MoveTo::create(0.15f, engine::Vec2{at.x, at.y - 250.0f}),
+            engine::Hide::create()));
+        // The panel shows from the moment the last die goes: a second roll meets no button.
+        rollButton_->setVisible(true);
+        if (auto* roll = dynamic_cast<engine::Widget*>(rollButton_)) {
+            roll->setEnabled(false);
+        }
+        return;
+    }
+    noDice_->setPosition(tallAware(kNoDiceAt));
+    noDice_->setVisible(true);
+    noDice_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::MoveTo::create(0.2f, tallAware(kNoDiceRaised)),
+        engine::MoveTo::create(0.25f, tallAware(kNoDiceBelow)), engine::Hide::create()));
+    rollButton_->setColor({255, 255, 255});
+    rollButton_->setScale(1.0f);
+    rollButton_->setPosition(tallAware(kRollButtonBelow));
+    rollButton_->setVisible(true);
+    if (auto* roll = dynamic_cast<engine::Widget*>(rollButton_)) {
+        roll->setEnabled(true);
+    }
+    rollButton_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::MoveTo::create(0.2f, tallAware(kRollButtonRaised)),
+        engine::MoveTo::create(0.25f, tallAware(kRollButtonAt))));
+}
+
+void LayerDreamDash::setDiceButtonState(int state) {
+    if (!diceIcon_) {
+        return;
+    }
+    diceIcon_->stopAllActions();
+    diceIcon_->setScale(0.88f);
+    diceIcon_->setPosition({128.0f, 50.0f});
+    diceIcon_->setRotation(0.0f);
+    std::weak_ptr<engine::Node> self = this->self();
+    auto then = [self](int next) {
+        return engine::CallFunc::create([self, next] {
+            if (auto board = std::dynamic_pointer_cast<LayerDreamDash>(self.lock())) {
+                board->setDiceButtonState(next);
+            }
+        });
+    };
+    switch (state) {
+    case 1:
+        diceIcon_->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.6f), bob(), wobble(), then(2)));
+        break;
+    case 2:
+        diceIcon_->runAction(engine::Sequence::create(bob(), bob(), wobble(), then(2)));
+        break;
+    case 3:
+        diceIcon_->runAction(engine::Sequence::create(wobble(), then(4)));
+        break;
+    case 4:
+        diceIcon_->runAction(engine::Sequence::create(bob(), wobble(), then(2)));
+        break;
+    default:
+        break;
+    }
+}
+
+void LayerDreamDash::showRollHint() {
+    setShown(firstRollHint_, false);
+    setShown(finger_.get(), false);
+    setShown(rollPrompt_, true);
+    if (!hintBubble_) {
+        return;
+    }
+    hintBubble_->stopAllActions();
+    hintBubble_->setVisible(false);
+    if (getStoredInt("showDiceGuideTimes", 0) > kRollHintThrows || !rollButton_ ||
+        !rollButton_->isVisible()) {
+        return;
+    }
+    hintBubble_->setScale(0.01f);
+    hintBubble_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.917f), engine::CallFunc::create([this] {
+            if (!getStoredBool("showDreamDashGuide", false)) {
+                setShown(finger_.get(), true);
+                setShown(firstRollHint_, true);
+                setShown(rollPrompt_, false);
+            }
+        }),
+        engine::Show::create(), engine::ScaleTo::create(0.2f, 1.0f)));
+}
+
+void LayerDreamDash::showTutorial() {
+    isFirstThrow = false;
+    if (!tutorial_) {
+        return;
+    }
+    playFrames(32, 70);
+    tutorial_->stopAllActions();
+    tutorial_->setVisible(true);
+    engine::Timeline* timeline = getTimeline();
+    engine::Node* tutorial = tutorial_;
+    tutorial_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(5.83f), engine::CallFunc::create([timeline] {
+            if (timeline) {
+                timeline->gotoFrameAndPlay(83, 92, false);
+            }
+        }),
+        engine::DelayTime::create(0.17f), engine::Hide::create()));
+    if (isTallScreen()) {
+        if (engine::Node* tall = tutorial->getChildByName("btn_tutorial_close_tall")) {
+            tall->setVisible(true);
+            tall->runAction(
+                engine::Sequence::create(engine::DelayTime::create(6.0f), engine::Hide::create()));
+        }
+        return;
+    }
+    if (auto* normal = tutorial->getChildByName<engine::Widget>("btn_tutorial_close")) {
+        normal->setVisible(true);
+        normal->setEnabled(false);
+        normal->runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.0f),
+            engine::CallFunc::create([normal] { normal->setEnabled(true); }),
+            engine::DelayTime::create(5.0f), engine::Hide::create()));
+    }
+}
+
+void LayerDreamDash::closeTutorial() {
+    if (!tutorial_) {
+        return;
+    }
+    if (auto* normal = tutorial_->getChildByName<engine::Widget>("btn_tutorial_close")) {
+        normal->stopAllActions();
+        normal->setEnabled(false);
+        normal->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.17f), engine::Hide::create()));
+    }
+    tutorial_->stopAllActions();
+    playFrames(83, 92);
+    tutorial_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.17f), engine::Hide::create()));
+}
+
+void LayerDreamDash::onFirstGift() {
+    if (getGiftPopup()) {
+        return;
+    }
+    playSound(kPopupSound);
+    std::shared_ptr<engine::Node> popup = openBoardPopup(kGiftPopupEntry, kPopupOpenEnd, 5);
+    if (!popup) {
+        return;
+    }
+    giftPopup_ = popup;
+    engine::Node* panel = popup->getChildByName("panel");
+    if (!panel) {
+        return;
+    }
+    engine::Node* claim = tagged(panel->getChildByName("btn_claim"), kClaimGiftTag);
+    bindButton(claim);
+    setTextById(textChild(claim), 310);
+    auto* title = panel->getChildByName<engine::Text>("title");
+    setTextById(title, 553);
+    showTitleForLanguage(panel->getChildByName("title_pic"), title);
+    auto* text = panel->getChildByName<engine::Text>("text");
+    auto* amount = panel->getChildByName<engine::Text>("amount");
+    if (bFirstBuy) {
+        setTextById(text, 567);
+    } else {
+        setTextByIdLines(text, 557, 2);
+    }
+    setTextFitted(amount, "x" + std::to_string(bFirstBuy ? 5 : 1));
+    loopAfterOpening(popup.get(), popupTimeline_, kPopupOpenEnd, kPopupLoopDelay);
+}
+
+void LayerDreamDash::claimGift(engine::Widget* button) {
+    std::shared_ptr<engine::Node> popup = giftPopup_.lock();
+    if (!popup) {
+        return;
+    }
+    button->setEnabled(false);
+    // The gift's dice are the player's at the tap; the popup only plays out.
+    const long long dice = static_cast<long long>(getDiceCount()) + (bFirstBuy ? 5 : 1);
+    setStoredInt("dice_count", static_cast<int>(std::min<long long>(dice, INT_MAX)));
+    bFirstBuy = false;
+    if (auto timeline = engine::loadTimeline(getEncString(kGiftPopupEntry))) {
+        popup->stopAllActions();
+        popup->runAction(timeline);
+        timeline->gotoFrameAndPlay(335, 357, false);
+    }
+    playSound(kPopupSound);
+    std::weak_ptr<engine::Node> weak = popup;
+    runAfterDelay(
+        this,
+        [this, weak] {
+            onDiceAdded();
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+        },
+        0.5f);
+}
+
+void LayerDreamDash::flyAirplane() {
+    if (!airplane_) {
+        return;
+    }
+    playSound("qx_bcl_aeroplane");
+    if (plane_) {
+        plane_->setAnimation(0, "airplane_fly1", true);
+    }
+    if (engine::Node* banner = airplane_->getChildByName("banner")) {
+        banner->setPosition({80.0f, 45.0f});
+    }
+    airplane_->stopAllActions();
+    airplane_->setPosition({400.0f, 0.0f});
+    airplane_->setVisible(true);
+    airplane_->setOpacity(0);
+    airplane_->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeIn::create(0.6f),
+                              engine::MoveTo::create(1.2f, engine::Vec2{0.0f, 0.0f})),
+        engine::DelayTime::create(2.0f),
+        engine::CallFunc::create([] { playSound("qx_you_parameter"); }),
+        engine::Spawn::create(engine::Sequence::create(engine::DelayTime::create(0.6f),
+                                                       engine::FadeOut::create(0.6f)),
+                              engine::MoveTo::create(1.2f, engine::Vec2{-400.0f, 0.0f})),
+        engine::Hide::create()));
+}
+
+void LayerDreamDash::playHighlightEffect() {
+    if (highlight_.lock() || !board_) {
+        return;
+    }
+    engine::Node* holder = board_->getChildByName("highlight_holder");
+    if (!holder) {
+        return;
+    }
+    std::shared_ptr<engine::Node> effect = engine::loadLayout(getEncString(kHighlightEntry));
+    if (!effect) {
+        return;
+    }
+    effect->setPosition({0.0f, -50.0f});
+    holder->addChild(effect, 20);
+    highlight_ = effect;
+    runOwnTimeline(effect.get(), kHighlightEntry, 0, 100);
+    effect->runAction(
+        engine::Sequence::create(engine::DelayTime::create(2.5f), engine::RemoveSelf::create()));
+}
+
+void LayerDreamDash::playProgressBarEffect() {
+    if (!coinBar_) {
+        return;
+    }
+    addParticleEffect(coinBar_, "leave/ub_lon_pen.plist", {119.0f, 28.0f}, {0.5f, 0.5f}, 1.0f);
+    addParticleEffect(coinBar_, "leave/ub_sti_cent.plist", {119.0f, 0.0f}, {0.5f, 0.5f}, 1.0f);
+    addParticleEffect(coinBar_, "leave/ub_pre_rooster.plist", {119.0f, 10.0f}, {0.5f, 0.5f}, 1.2f);
+    if (engine::Node* glow = coinBar_->getChildByName("glow")) {
+        glow->stopAllActions();
+        glow->setVisible(true);
+        glow->setOpacity(0);
+        glow->runAction(
+            engine::Sequence::create(engine::FadeIn::create(0.5f), engine::DelayTime::create(0.5f),
+                                     engine::FadeOut::create(0.5f), engine::Hide::create()));
+    }
+}
+
+// =================================================================================================
+// [SECTION] Milestones and stage completion
+// =================================================================================================
+
+namespace {
+
+constexpr std::array<int, 13> milestoneRewardPool{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 23};
+constexpr int kClaimRow = 310;
+
+// Where the milestone rewards fly: the coin prize, the dice, the items corner.
+std::array<engine::Vec2, 3> rewardFlightTargets() {
+    const bool tall = isTallScreen();
+    return {engine::Vec2{552.0f, tall ? 1372.59f : 1212.59f}, engine::Vec2{600.0f, 170.0f},
+            engine::Vec2{50.0f, tall ? 1390.0f : 1230.0f}};
+}
+
+engine::Node* slotOf(engine::Node* panel, int i) {
+    return panel ? panel->getChildByName(numbered("slot_", i + 1)) : nullptr;
+}
+
+} // namespace
+
+void LayerDreamDash::showStageReward() {
+    if (getStageReward()) {
+        return;
+    }
+    playSound(kPopupSound);
+    std::shared_ptr<engine::Node> popup = openBoardPopup(kStageRewardEntry, kPopupOpenEnd, 5);
+    if (!popup) {
+        return;
+    }
+    stageReward_ = popup;
+    engine::Node* panel = popup->getChildByName("panel");
+    const int k = milestoneRewardPool[static_cast<std::size_t>(std::rand() % 13)];
+    const int second = std::rand() % 2 + 1;
+    int third = std::rand() % 2 + 1;
+    if (k >= 7 && k <= 10) {
+        third = std::rand() % 6 + 10;
+    } else if (k == static_cast<int>(GameItem::Coins)) {
+        third = 2000;
+    }
+    rewardKinds = {static_cast<int>(GameItem::DreamDashCoinPrize),
+                   static_cast<int>(GameItem::DreamDashDice), k};
+    rewardCounts = {1500, second, third};
+    // The milestone's rewards are the player's as it opens (this runs in the milestone's batch):
+    // the prize joins the stage, the others are held by the popup until they fly.
+    engine::KeyValueStore::instance().batch([&] {
+        addGoldStar(rewardCounts[0]);
+        for (std::size_t i = 1; i < heldRewards_.size(); ++i) {
+            heldRewards_[i] =
+                PendingReward::hold(popup.get(), GameItem(rewardKinds[i]), rewardCounts[i]);
+        }
+    });
+    if (!panel) {
+        return;
+    }
+    engine::Node* claim = tagged(panel->getChildByName("btn_claim"), kClaimRewardTag);
+    bindButton(claim);
+    setTextById(textChild(claim), kClaimRow);
+    auto* title = panel->getChildByName<engine::Text>("title");
+    setTextById(title, 553);
+    showTitleForLanguage(panel->getChildByName("title_pic"), title);
+    setTextByIdLines(panel->getChildByName<engine::Text>("subtitle"),
+                     milestonesTaken == 1 ? 554 : 555, 2);
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* slot = slotOf(panel, i);
+        auto icon =
+            ItemManager::createItemIconGlow(GameItem(rewardKinds[static_cast<std::size_t>(i)]),
+                                            rewardCounts[static_cast<std::size_t>(i)], 0, true);
+        if (slot && icon) {
+            icon->setScale(0.85f);
+            slot->addChild(icon);
+        }
+    }
+    loopAfterOpening(popup.get(), popupTimeline_, kPopupOpenEnd, kPopupLoopDelay);
+    playBackgroundEffect(panel->getChildByName("rays_holder"));
+}
+
+void LayerDreamDash::claimStageReward(engine::Widget* button) {
+    std::shared_ptr<engine::Node> popup = stageReward_.lock();
+    if (!popup) {
+        return;
+    }
+    button->setEnabled(false);
+    button->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.1f), engine::Hide::create()));
+    engine::Node* panel = popup->getChildByName("panel");
+    const std::array<engine::Vec2, 3> targets = rewardFlightTargets();
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* slot = slotOf(panel, i);
+        const engine::Vec2 from = slot ? worldOf(slot) : worldOf(popup.get());
+        runAfterDelay(
+            popup.get(),
+            [this, i, from, targets] {
+                playSound("qx_fir_offer");
+                const auto at = static_cast<std::size_t>(i);
+                if (i == 0) {
+                    // The prize is the stage's already: the icon only shows it arriving.
+                    ItemManager::flyItemIcon(GameItem::DreamDashCoinPrize, getParent(), from,
+                                             targets[at], rewardCounts[at], 0.6f);
+                } else {
+                    heldRewards_[at].flyIconTo(getParent(), from, targets[at], 0.6f);
+                }
+            },
+            0.3f * static_cast<float>(i));
+    }
+    std::weak_ptr<engine::Node> weak = popup;
+    const int tree = milestonesTaken + 1;
+    runAfterDelay(
+        this, [this] { refreshCoinPrize(); }, 0.8f);
+    runAfterDelay(
+        this,
+        [weak] {
+            if (auto p = weak.lock()) {
+                playSound(kPopupSound);
+                runOwnTimeline(p.get(), kStageRewardEntry, 343, 365);
+            }
+        },
+        1.4f);
+    runAfterDelay(
+        this,
+        [this, weak, tree] {
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+            if (auto rays = rays_.lock()) {
+                rays->removeFromParent();
+            }
+            showUpgradeEffect();
+            playHighlightEffect();
+            engine::Node* trees =
+                board_ ? board_->getChildByName(numbered("node_bg_", stageIndex + 1)) : nullptr;
+            engine::Node* grown = trees ? trees->getChildByName(numbered("tree_", tree)) : nullptr;
+            engine::Node* before =
+                trees ? trees->getChildByName(numbered("tree_", tree - 1)) : nullptr;
+            if (grown) {
+                grown->setScale(0.1f);
+                grown->setVisible(true);
+                grown->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.3f),
+                                                          engine::ScaleTo::create(0.1f, 1.0f)));
+            }
+            if (before) {
+                before->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
+                                                           engine::FadeOut::create(0.3f),
+                                                           engine::Hide::create()));
+            }
+        },
+        1.73f);
+}
+
+void LayerDreamDash::showUpgradeEffect() {
+    std::shared_ptr<engine::Node> effect = engine::loadLayout(getEncString(kUpgradeEntry));
+    if (!effect) {
+        return;
+    }
+    effect->setPosition({380.0f, 560.0f});
+    addChild(effect, 5);
+    runOwnTimeline(effect.get(), kUpgradeEntry, 0, 70);
+    effect->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.25f), engine::RemoveSelf::create()));
+}
+
+void LayerDreamDash::playBackgroundEffect(engine::Node* holder) {
+    if (rays_.lock() || !holder) {
+        return;
+    }
+    std::shared_ptr<engine::Node> rays = engine::loadLayout(getEncString(kRaysEntry));
+    if (!rays) {
+        return;
+    }
+    holder->addChild(rays);
+    rays_ = rays;
+    std::shared_ptr<engine::Timeline> timeline = engine::loadTimeline(getEncString(kRaysEntry));
+    if (timeline) {
+        rays->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, 155, true);
+    }
+}
+
+void LayerDreamDash::showStageCompleteCongratulation() {
+    if (getCongratulation()) {
+        return;
+    }
+    playSound("qx_pre_motorbike");
+    std::shared_ptr<engine::Node> popup = openBoardPopup(kCongratulationEntry, 43, 5);
+    if (!popup) {
+        // Without its popup the stage still advances and its coins are paid.
+        advanceStage();
+        heldStageCoins_.release();
+        ItemCoins::addCoins(countUpTarget);
+        return;
+    }
+    congratulation_ = popup;
+    stageTotal = moneyTotalData[static_cast<std::size_t>(stageIndex)];
+    // This runs in the batch of the coin arrival that completed the stage: the advance and the
+    // stage's coins are stored with it, so a close or a kill before the collect loses nothing.
+    engine::KeyValueStore::instance().batch([&] {
+        advanceStage();
+        heldStageCoins_ = PendingReward::hold(popup.get(), GameItem::Coins, countUpTarget);
+    });
+    engine::Node* panel = popup->getChildByName("panel");
+    if (!panel) {
+        return;
+    }
+    countHolder_ = panel->getChildByName("holder_a");
+    prizeHolder_ = panel->getChildByName("holder_b");
+    if (countHolder_) {
+        countHolder_->setPosition({-3.0f, -14.0f});
+        countLabel_ = countHolder_->getChildByName<engine::BitmapText>("label");
+        if (countLabel_) {
+            countLabel_->setString("0");
+        }
+    }
+    if (prizeHolder_) {
+        prizeHolder_->setVisible(false);
+        if (auto* label = prizeHolder_->getChildByName<engine::BitmapText>("label")) {
+            label->setString(prizeText(countUpTarget - stageTotal));
+        }
+    }
+    collectButton_ = tagged(panel->getChildByName("btn_collect"), kCollectTag);
+    bindButton(collectButton_);
+    setTextById(textChild(collectButton_), kClaimRow);
+    if (auto* collect = dynamic_cast<engine::Widget*>(collectButton_)) {
+        collect->setVisible(false);
+        collect->setEnabled(false);
+    }
+    setTextById(panel->getChildByName<engine::Text>("title"), 312);
+    setTextByIdLines(panel->getChildByName<engine::Text>("subtitle"), 557, 2);
+    countUpElapsed_ = 0.0f;
+    countUpSound_ = true;
+    countUpRunning_ = true;
+    secondPass_ = false;
+    schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_count_up");
+    playBackgroundEffect(panel->getChildByName("rays_holder"));
+    if (engine::Node* stars = panel->getChildByName("stars")) {
+        stars->setPositionY(isTallScreen() ? 1540.0f : 1380.0f);
+        for (int i = 1; i <= 5; ++i) {
+            if (auto* p = stars->getChildByName<engine::ParticleSystem>(numbered("star_", i))) {
+                p->setDuration(3.0f);
+            }
+        }
+    }
+}
+
+void LayerDreamDash::advanceStage() {
+    const int old = stageIndex;
+    const int prize = std::max(0, getStoredInt(numbered("gold_star_", old), 0));
+    countUpTarget = static_cast<int>(std::min<long long>(
+        static_cast<long long>(prize) + moneyTotalData[static_cast<std::size_t>(old)], INT_MAX));
+    coinPrize = 0;
+    int stage = old + 1;
+    int round = roundIndex;
+    setStoredInt("collect_money", 0);
+    setStoredBool("initDeamData", false);
+    setStoredInt("dice_level_old", old);
+    setStoredBool("showDiceLevelAni", true);
+    if (stage > kDreamDashStages - 1) {
+        stage = 0;
+        ++round;
+        setStoredInt("dice_index", round);
+        setStoredBool("bCompleteAllBoards", true);
+    }
+    setStoredInt(numbered("gold_star_", stage), 0);
+    setStoredInt(numbered("dice_level_", round), stage);
+}
+
+void LayerDreamDash::onCountUpStep(float dt) {
+    countUpElapsed_ += dt;
+    if (countUpElapsed_ >= 0.06f && countUpSound_) {
+        countUpElapsed_ = 0.0f;
+        playSound("qx_mul_tomb");
+    }
+    if (countUpRunning_ && countLabel_) {
+        const int shown =
+            dreamDashCountUpStep(std::atoi(countLabel_->getString().c_str()), stageTotal);
+        if (shown == stageTotal) {
+            countUpRunning_ = false;
+            countUpSound_ = false;
+        }
+        countLabel_->setString(std::to_string(shown));
+        if (countUpRunning_) {
+            return;
+        }
+    } else if (countUpRunning_) {
+        countUpRunning_ = false;
+        countUpSound_ = false;
+    }
+    unschedule("dream_dash_count_up");
+    finishCountUp();
+}
+
+void LayerDreamDash::finishCountUp() {
+    auto* collect = dynamic_cast<engine::Widget*>(collectButton_);
+    const int prize = countUpTarget - stageTotal;
+    if (prize == 0 || secondPass_) {
+        // Without a prize there is no second pass: the total stands and the collect shows.
+        if (countLabel_) {
+            countLabel_->setString(std::to_string(countUpTarget));
+        }
+        if (collect) {
+            collect->setScale(1.0f);
+            collect->setVisible(true);
+            collect->setEnabled(true);
+        }
+        return;
+    }
+    secondPass_ = true;
+    std::shared_ptr<engine::Node> popup = congratulation_.lock();
+    if (countHolder_) {
+        countHolder_->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
+                playSound("qx_pla_tcp");
+                if (auto p = congratulation_.lock()) {
+                    runOwnTimeline(p.get(), kCongratulationEntry, 43, 168);
+                }
+            }),
+            engine::DelayTime::create(0.833f),
+            engine::MoveTo::create(0.2f, engine::Vec2{-3.0f, -40.0f})));
+    }
+    if (prizeHolder_) {
+        prizeHolder_->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.7f), engine::Show::create()));
+    }
+    if (popup) {
+        engine::Node* burst = popup->getChildByName("panel");
+        runAfterDelay(
+            popup.get(),
+            [burst] {
+                playSound("qx_com_screen");
+                if (!burst) {
+                    return;
+                }
+                for (int i = 0; i < 5; ++i) {
+                    addParticleEffect(burst, "leave/ub_dea_appearance.plist",
+                                      {-200.0f + 100.0f * static_cast<float>(i), 300.0f},
+                                      {0.5f, 0.5f}, 1.0f);
+                }
+                for (const char* plist :
+                     {"leave/ub_sta_lend.plist", "leave/ub_mul_lvalue.plist",
+                      "leave/ub_dom_container.plist", "leave/ub_clo_immutable.plist"}) {
+                    addParticleEffect(burst, plist, {0.0f, 320.0f}, {0.5f, 0.5f}, 1.0f);
+                }
+            },
+            1.0f);
+    }
+    if (collect) {
+        collect->setScale(0.1f);
+        collect->runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.2f), engine::CallFunc::create([this, collect] {
+                if (countHolder_) {
+                    countHolder_->stopAllActions();
+                    countHolder_->setPosition({-3.0f, -40.0f});
+                }
+                setShown(prizeHolder_, false);
+                if (countLabel_) {
+                    countLabel_->setString(std::to_string(countUpTarget));
+                    countLabel_->setScale(1.0f);
+                }
+                collect->setVisible(true);
+                collect->setScale(1.0f);
+            }),
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([collect] { collect->setEnabled(true); })));
+    }
+}
+
+void LayerDreamDash::collectStageCoins(engine::Widget* button) {
+    std::shared_ptr<engine::Node> popup = congratulation_.lock();
+    if (!popup) {
+        return;
+    }
+    button->setEnabled(false);
+    button->stopAllActions();
+    button->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.1f), engine::Hide::create()));
+    const bool tall = isTallScreen();
+    heldStageCoins_.flyTo(getParent(), {222.0f, tall ? 720.0f : 640.0f},
+                          {50.0f, tall ? 1390.0f : 1230.0f}, 1.0f);
+    std::weak_ptr<engine::Node> weak = popup;
+    runAfterDelay(
+        this,
+        [weak] {
+            playSound(kPopupSound);
+            if (auto p = weak.lock()) {
+                runOwnTimeline(p.get(), kCongratulationEntry, 262, 284);
+            }
+            SceneHome::requestLayer(kLayerDreamDashLevel);
+        },
+        2.5f);
+    // Closing the board from here on: the stage map has been asked for.
+    closePopup(kCloseStart, kCloseStart, false, 2.5f + 0.367f);
+    runAfterDelay(
+        this, [] { setStoredInt("show_reward_times", 0); }, 2.5f + 0.3f);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace engine {
+class BitmapText;
 class LoadingBar;
 class SkeletonNode;
 class Text;
@@ -105,9 +106,37 @@ public:
     void refreshCoinPrize();
     void onTick(float dt);
 
+    // --- controls -------------------------------------------------------------------------------
+    /// Redraws the dice after dice came from elsewhere; brings the roll button back.
+    void onDiceAdded();
+    /// The comeback or purchase gift popup (one at a time).
+    void onFirstGift();
+    /// Shows the roll button (true) or the out-of-dice panel (false), animated.
+    void setDiceButtonsLit(bool lit);
+    /// The dice icon's animation: 1 opening, 2 idle, 3 a throw, 4 after it.
+    void setDiceButtonState(int state);
+    void showRollHint();
+    /// Closes the board and opens the stage map.
+    void close();
+    void applyLanguage();
+    void playHighlightEffect();
+    void playProgressBarEffect();
+
     // --- milestones and stage completion --------------------------------------------------------
+    /// The milestone popup: its rewards are drawn and held (the 1500 joins the stage's prize)
+    /// as it opens; the claim only flies them.
     void showStageReward();
+    /// The stage's coins held and the stage advance stored as it opens; the count-up shows the
+    /// coins and the collect flies them.
     void showStageCompleteCongratulation();
+    void onCountUpStep(float dt);
+    void playBackgroundEffect(engine::Node* holder);
+    void showUpgradeEffect();
+
+    std::array<int, 3> rewardKinds{};
+    std::array<int, 3> rewardCounts{};
+    int countUpTarget = 0;
+    int stageTotal = 0;
 
     // The board's model state.
     int stageIndex = 0;
@@ -140,6 +169,13 @@ public:
     engine::Node* getCongratulation() const { return congratulation_.lock().get(); }
     engine::Text* getGiftCountdown() const { return giftText_; }
     engine::Text* getPrizeLabel() const { return prizeLabel_; }
+    engine::Node* getGiftPopup() const { return giftPopup_.lock().get(); }
+    engine::Node* getAirplane() const { return airplane_; }
+    engine::Node* getHintBubble() const { return hintBubble_; }
+    engine::Node* getFinger() const;
+    engine::Node* getTutorial() const { return tutorial_; }
+    /// The congratulation's count label.
+    engine::BitmapText* getCountLabel() const { return countLabel_; }
 
 private:
     void build();
@@ -152,8 +188,17 @@ private:
     void arrive();
     void land(int kind, engine::Node* icon);
     void flyBarCoins(int kind, engine::Node* icon);
-    void setDiceButtonsLit(bool lit);
     void finishThrow(int total);
+    void advanceStage();
+    void claimStageReward(engine::Widget* button);
+    void collectStageCoins(engine::Widget* button);
+    void finishCountUp();
+    void claimGift(engine::Widget* button);
+    void closeTutorial();
+    void showTutorial();
+    void pulseDiceLabel();
+    void flyAirplane();
+    std::shared_ptr<engine::Node> openBoardPopup(int entry, int openEnd, int z);
     engine::Vec2 cellPoint(int index) const;
     engine::Vec2 toolPoint(int cell) const;
     void addGoldStar(int amount);
@@ -178,4 +223,27 @@ private:
     std::weak_ptr<engine::Node> giftBox_;
     std::weak_ptr<engine::Node> stageReward_;
     std::weak_ptr<engine::Node> congratulation_;
+    std::weak_ptr<engine::Node> giftPopup_;
+    std::weak_ptr<engine::Node> highlight_;
+    std::weak_ptr<engine::Node> rays_;
+    std::shared_ptr<engine::Timeline> popupTimeline_;
+    std::array<PendingReward, 3> heldRewards_{};
+    PendingReward heldStageCoins_;
+    engine::Node* hintBubble_ = nullptr;
+    engine::Node* firstRollHint_ = nullptr;
+    engine::Node* rollPrompt_ = nullptr;
+    engine::Node* tutorial_ = nullptr;
+    engine::Node* airplane_ = nullptr;
+    engine::Node* shopButton_ = nullptr;
+    engine::Node* diceIcon_ = nullptr;
+    std::shared_ptr<engine::SkeletonNode> finger_;
+    std::shared_ptr<engine::SkeletonNode> plane_;
+    engine::BitmapText* countLabel_ = nullptr;
+    engine::Node* countHolder_ = nullptr;
+    engine::Node* prizeHolder_ = nullptr;
+    engine::Node* collectButton_ = nullptr;
+    float countUpElapsed_ = 0.0f;
+    bool countUpSound_ = false;
+    bool countUpRunning_ = false;
+    bool secondPass_ = false;
 };

@@ -1,8 +1,13 @@
 #include "events/dice/journey/AsiaJourneyExtraCoins.h"
 
-void AsiaJourneyExtraCoins::bindNode(engine::Node* node, engine::Node* holder) {
-    node_ = node;
-    if (holder) {
-        holder->addChild(shared_from_this(), 0, kNodeName);
-    }
-}
+#include "events/dice/journey/LayerAsiaJourney.h"
+#include "events/dice/journey/LayerAsiaJourneyShopExtraCoins.h"
+
+const AsiaJourneyBoost::Spec AsiaJourneyExtraCoins::kSpec{
+    kNodeName,
+    &LayerAsiaJourney::getExtraCoinsSecondsLeft,
+    &LayerAsiaJourney::getSuperDiceSecondsLeft,
+    31,
+    false,
+    &LayerAsiaJourneyShopExtraCoins::open,
+};

@@ -1,21 +1,18 @@
 #pragma once
 
-// The extra-coins boost widget on the journey board (filled in with the boosts and shops).
+// The extra-coins boost widget on the journey board; its visibility also chooses the shop that
+// opens when the dice run out.
 
-#include "engine/Node.h"
+#include "events/dice/journey/AsiaJourneyBoost.h"
 
 #include <memory>
 
-class AsiaJourneyExtraCoins : public engine::Node {
+class AsiaJourneyExtraCoins : public AsiaJourneyBoost {
 public:
     static constexpr const char* kNodeName = "AsiaJourneyExtraCoins";
+    static const Spec kSpec;
+    AsiaJourneyExtraCoins() : AsiaJourneyBoost(kSpec) {}
     static std::shared_ptr<AsiaJourneyExtraCoins> create() {
         return std::make_shared<AsiaJourneyExtraCoins>();
     }
-    /// Keeps the node and joins holder under its name.
-    void bindNode(engine::Node* node, engine::Node* holder);
-    engine::Node* getNode() const { return node_; }
-
-private:
-    engine::Node* node_ = nullptr;
 };

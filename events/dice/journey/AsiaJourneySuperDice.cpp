@@ -1,8 +1,13 @@
 #include "events/dice/journey/AsiaJourneySuperDice.h"
 
-void AsiaJourneySuperDice::bindNode(engine::Node* node, engine::Node* holder) {
-    node_ = node;
-    if (holder) {
-        holder->addChild(shared_from_this(), 0, kNodeName);
-    }
-}
+#include "events/dice/journey/LayerAsiaJourney.h"
+#include "events/dice/journey/LayerAsiaJourneyShopSuperDice.h"
+
+const AsiaJourneyBoost::Spec AsiaJourneySuperDice::kSpec{
+    kNodeName,
+    &LayerAsiaJourney::getSuperDiceSecondsLeft,
+    &LayerAsiaJourney::getExtraCoinsSecondsLeft,
+    44,
+    true,
+    &LayerAsiaJourneyShopSuperDice::open,
+};

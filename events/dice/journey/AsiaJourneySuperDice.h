@@ -1,21 +1,17 @@
 #pragma once
 
-// The super-dice boost widget on the journey board (filled in with the boosts and shops).
+// The super-dice boost widget on the journey board.
 
-#include "engine/Node.h"
+#include "events/dice/journey/AsiaJourneyBoost.h"
 
 #include <memory>
 
-class AsiaJourneySuperDice : public engine::Node {
+class AsiaJourneySuperDice : public AsiaJourneyBoost {
 public:
     static constexpr const char* kNodeName = "AsiaJourneySuperDice";
+    static const Spec kSpec;
+    AsiaJourneySuperDice() : AsiaJourneyBoost(kSpec) {}
     static std::shared_ptr<AsiaJourneySuperDice> create() {
         return std::make_shared<AsiaJourneySuperDice>();
     }
-    /// Keeps the node and joins holder under its name.
-    void bindNode(engine::Node* node, engine::Node* holder);
-    engine::Node* getNode() const { return node_; }
-
-private:
-    engine::Node* node_ = nullptr;
 };

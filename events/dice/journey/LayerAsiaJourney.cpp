@@ -16,6 +16,7 @@
 #include "events/dice/journey/AsiaJourneyExtraCoins.h"
 #include "events/dice/journey/AsiaJourneySuperDice.h"
 #include "events/dice/journey/AsiaJourneyTaskIcon.h"
+#include "events/dice/journey/JourneyEffects.h"
 #include "events/dice/journey/LayerAsiaJourneyBigWin.h"
 #include "events/dice/journey/LayerAsiaJourneyBuild.h"
 #include "events/dice/journey/LayerAsiaJourneyChestOpen.h"
@@ -465,19 +466,6 @@ std::shared_ptr<engine::Timeline> runTimeline(engine::Node* node, int entry) {
     return timeline;
 }
 
-// Plays start..end unless the timeline already stands at end.
-void playUnlessAt(engine::Timeline* timeline, int start, int end) {
-    if (timeline && timeline->getCurrentFrame() != end) {
-        timeline->gotoFrameAndPlay(start, end, false);
-    }
-}
-
-void standAt(engine::Timeline* timeline, int frame) {
-    if (timeline) {
-        timeline->gotoFrameAndPause(frame);
-    }
-}
-
 void raiseOnTallScreen(engine::Node* node, float tallY) {
     if (node) {
         node->setPositionY(isTallScreen() ? tallY : 0.0f);
@@ -568,9 +556,9 @@ void LayerAsiaJourney::build() {
     buildLastCell();
     engine::NotificationCenter::getInstance().addObserver(this, "aisa_dice_changed",
                                                           [this] { onDiceChanged(); });
-    standAt(buildPanelTimeline_.get(), kPanelInEnd);
-    standAt(diePanelTimeline_.get(), kDieEmpty);
-    standAt(lowerTimeline_.get(), kLowerReady);
+    journeyStandAt(buildPanelTimeline_.get(), kPanelInEnd);
+    journeyStandAt(diePanelTimeline_.get(), kDieEmpty);
+    journeyStandAt(lowerTimeline_.get(), kLowerReady);
     redraw();
 }
 
@@ -803,20 +791,20 @@ void LayerAsiaJourney::refreshRollPanel() {
         } else {
             showNoDice();
         }
-        standAt(buildPanelTimeline_.get(), kHidden);
+        journeyStandAt(buildPanelTimeline_.get(), kHidden);
         return;
     }
     // An unfinished building under the piece: the player has to go in.
-    standAt(lowerTimeline_.get(), kHidden);
-    standAt(diePanelTimeline_.get(), kHidden);
+    journeyStandAt(lowerTimeline_.get(), kHidden);
+    journeyStandAt(diePanelTimeline_.get(), kHidden);
     if (buildPanelTimeline_) {
         buildPanelTimeline_->gotoFrameAndPlay(0, kPanelInEnd, false);
     }
 }
 
 void LayerAsiaJourney::showNoDice() {
-    playUnlessAt(diePanelTimeline_.get(), kDieOutStart, kDieEmpty);
-    playUnlessAt(lowerTimeline_.get(), 0, kLowerNoDice);
+    journeyPlayUnlessAt(diePanelTimeline_.get(), kDieOutStart, kDieEmpty);
+    journeyPlayUnlessAt(lowerTimeline_.get(), 0, kLowerNoDice);
 }
 
 void LayerAsiaJourney::showRollReady() {
@@ -890,17 +878,9 @@ void LayerAsiaJourney::setBuildingPicture(engine::Sprite* sprite, int building) 
                            kBuildingPictures[static_cast<std::size_t>(building)] + ".png");
 }
 
-namespace {
-
-// Coins of a pop-up, held from the moment they are won: the pending credit and the coin task's
-// progress are stored together; the pop-up it later shows at records where the flight starts.
-struct HeldCoins {
-    std::shared_ptr<FlyCredit> credit;
-    std::shared_ptr<std::weak_ptr<engine::Node>> from;
-};
-
-HeldCoins holdCoins(int amount) {
-    HeldCoins held;
+// Coins of a pop-up are held from the moment they are won.
+LayerAsiaJourney::CoinHold LayerAsiaJourney::holdCoins(int amount) {
+    CoinHold held;
     held.from = std::make_shared<std::weak_ptr<engine::Node>>();
     auto from = held.from;
     engine::KeyValueStore::instance().batch([&] {
@@ -919,9 +899,8 @@ HeldCoins holdCoins(int amount) {
     return held;
 }
 
-// The pop-up of coins already held: 1.25 s later they fly from it to the coin counter. A credit
-// without a holder yet joins the pop-up, so whatever removes it pays the coins at once.
-void showCoinPop(engine::Node* node, int amount, const HeldCoins& held) {
+// A credit without a holder yet joins the pop-up, so whatever removes it pays the coins at once.
+void LayerAsiaJourney::popHeldCoins(engine::Node* node, int amount, const CoinHold& held) {
     if (!node || !node->getParent()) {
         engine::KeyValueStore::instance().batch([&] { held.credit->payRest(); });
         return;
@@ -954,19 +933,21 @@ void showCoinPop(engine::Node* node, int amount, const HeldCoins& held) {
         kCoinFlyDelay);
 }
 
-} // namespace
-
 void LayerAsiaJourney::popCoins(engine::Node* node, int amount) {
     if (!node || !node->getParent()) {
         return;
     }
-    showCoinPop(node, amount, holdCoins(amount));
+    popHeldCoins(node, amount, holdCoins(amount));
 }
 
 void LayerAsiaJourney::addBankCoins(int amount) {
     // Stored at the call, so a board closed during the pulse keeps the coins.
     setCoinBank(static_cast<int>(
         std::clamp<long long>(static_cast<long long>(getCoinBank()) + amount, 0, INT_MAX)));
+    showBankPulse();
+}
+
+void LayerAsiaJourney::showBankPulse() {
     if (!bankIcon_) {
         redrawBank();
         return;
@@ -1009,11 +990,9 @@ void LayerAsiaJourney::openOutOfDiceShop() {
         return;
     }
     if (extraCoinsWidget_ && extraCoinsWidget_->isVisible()) {
-        parent->addChild(std::make_shared<LayerAsiaJourneyShopExtraCoins>(), 0,
-                         LayerAsiaJourneyShopExtraCoins::kNodeName);
+        LayerAsiaJourneyShopExtraCoins::open(parent);
     } else {
-        parent->addChild(std::make_shared<LayerAsiaJourneyShopSuperDice>(), 0,
-                         LayerAsiaJourneyShopSuperDice::kNodeName);
+        LayerAsiaJourneyShopSuperDice::open(parent);
     }
 }
 
@@ -1084,12 +1063,6 @@ namespace {
 constexpr int kRollSuperStart = 40;
 constexpr int kRollSuperEnd = 58;
 constexpr int kRollEnd = 18;
-constexpr engine::Vec2 kRollParticlePosition{35.0f, 36.0f};
-constexpr float kDieHalfJump = 0.3f;
-constexpr float kDieJumpScale = 1.5f;
-constexpr float kDieJumpHeight = 150.0f;
-constexpr float kUnderDieScale = 0.3f;
-constexpr std::uint8_t kUnderDieOpacity = 20;
 constexpr float kPieceJumpSeconds = 0.5f;
 constexpr float kPieceJumpHeight = 60.0f;
 constexpr int kLandingEnd = 95;
@@ -1098,14 +1071,7 @@ constexpr float kLandingEffectStay = 0.6666667f;
 constexpr float kLandingIdle = 0.6f;
 constexpr float kGuideDelay = 0.5f;
 constexpr int kCellCoins = 1000;
-constexpr const char* kTokenFrame = "lead/palette/login/alth_binary.png";
-constexpr float kTokenSpread = 1.2f;
-constexpr float kTokenMaxStep = 0.2f;
-constexpr float kTokenFlight = 0.76666665f;
-constexpr float kTokenHalfFlight = 0.38333333f;
 constexpr float kTokenJumpHeight = 80.0f;
-constexpr float kTokenPulse = 0.05f;
-constexpr float kBurstSeconds = 0.5f;
 constexpr int kLastBuildingEnd = 101;
 constexpr float kBigWinDelay = 1.6833333f;
 constexpr float kBalloonIn = 0.5f;
@@ -1113,12 +1079,6 @@ constexpr float kBalloonStep = 0.33f;
 constexpr float kBalloonRise = 1.5f;
 constexpr int kBalloonZ = 100;
 constexpr float kBalloonScale = 1.2f;
-
-void setHomeTouchable(bool touchable) {
-    if (auto home = SceneHome::instance.lock()) {
-        home->setTouchable(touchable);
-    }
-}
 
 // 1000 or 2000 coins, equal chance.
 int drawCellCoins() {
@@ -1130,14 +1090,6 @@ engine::Vec2 worldOf(engine::Node* node) {
                                      : engine::Vec2{};
 }
 
-std::shared_ptr<engine::Action> shrinkAndFade() {
-    return engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, kUnderDieScale),
-                                engine::FadeTo::create(kDieHalfJump, kUnderDieOpacity)}),
-         engine::Spawn::create({engine::ScaleTo::create(kDieHalfJump, 1.0f),
-                                engine::FadeTo::create(kDieHalfJump, 255)})});
-}
-
 } // namespace
 
 void LayerAsiaJourney::roll() {
@@ -1147,46 +1099,18 @@ void LayerAsiaJourney::roll() {
         openOutOfDiceShop();
         return;
     }
-    isRunning = true;
-    playSound("qx_iso_boon");
-    setHomeTouchable(false);
-    addDice(-1);
-    addTaskProgress(RollDice, 1);
-    if (hintBubble_ && hintBubble_->getScale() > 0.0f) {
-        hintBubble_->stopAllActions();
-        hintBubble_->runAction(engine::ScaleTo::create(kPopSeconds, 0.0f));
-    }
-    if (engine::Node* counter = diceCount_ ? diceCount_->getParent() : nullptr) {
-        for (const char* plist : {"leave/ub_par_flight.plist", "leave/ub_und_should.plist"}) {
-            addParticleEffect(counter, plist, kRollParticlePosition, {0.5f, 0.5f}, 1.0f);
-        }
-    }
+    journeyBeginRoll(diceCount_ ? diceCount_->getParent() : nullptr, hintBubble_);
     if (dieFaceTimeline_) {
         const bool super = superDiceRun();
         dieFaceTimeline_->gotoFrameAndPlay(super ? kRollSuperStart : 0,
                                            super ? kRollSuperEnd : kRollEnd, false);
     }
-    if (rollButton_) {
-        rollButton_->runAction(shrinkAndFade());
-    }
-    // The result waits for the die's jump; without a die on the layout it comes at once.
-    if (!die_) {
-        onRollLanded();
-        return;
-    }
-    die_->runAction(engine::Spawn::create(
-        {engine::Sequence::create({engine::ScaleTo::create(kDieHalfJump, kDieJumpScale),
-                                   engine::ScaleTo::create(kDieHalfJump, 1.0f)}),
-         engine::Sequence::create(
-             {engine::JumpBy::create(2.0f * kDieHalfJump, {0.0f, 0.0f}, kDieJumpHeight, 1),
-              engine::CallFunc::create([this] { onRollLanded(); })})}));
+    journeyJumpDie(die_, rollButton_, [this] { onRollLanded(); });
 }
 
 void LayerAsiaJourney::onRollLanded() {
-    const int face = std::rand() % kJourneyFaceCount;
-    setLastFace(face);
+    const int v = journeyDrawFace();
     refreshView();
-    const int v = getFaceValue(face);
     if (getPosition() >= kJourneyLastCell) {
         feedLastBuilding(v);
     } else {
@@ -1262,7 +1186,7 @@ void LayerAsiaJourney::finishMove() {
 }
 
 void LayerAsiaJourney::land() {
-    setHomeTouchable(true);
+    journeySetHomeTouchable(true);
     loadConfigs();
     const int p = getPosition();
     const int type = cellTypes[static_cast<std::size_t>(p)];
@@ -1339,49 +1263,21 @@ void LayerAsiaJourney::feedLastBuilding(int v) {
     const engine::Vec2 from = convertToNodeSpace(worldOf(die_));
     engine::Node* target = tokenTarget_ ? tokenTarget_ : cellNodes[kJourneyLastCell];
     const engine::Vec2 to = convertToNodeSpace(worldOf(target));
-    const float step = std::min(kTokenSpread / static_cast<float>(v), kTokenMaxStep);
+    const float step = journeyTokenStep(v);
     for (int k = 0; k < v; ++k) {
-        auto token = engine::Sprite::createWithSpriteFrameName(kTokenFrame);
-        token->setPosition(from);
-        token->setScale(0.3f);
-        token->setVisible(false);
-        addChild(token);
         const int shown = std::min(before + k + 1, kJourneyLastBuildingFull);
         const bool last = k == v - 1;
-        token->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(step * static_cast<float>(k)),
-             engine::CallFunc::create([] { playSound("qx_nin_barn"); }), engine::Show::create(),
-             engine::Spawn::create(
-                 {engine::JumpTo::create(kTokenFlight, to, kTokenJumpHeight, 1),
-                  engine::Sequence::create({engine::ScaleTo::create(kTokenHalfFlight, 0.5f),
-                                            engine::ScaleTo::create(kTokenHalfFlight, 0.2f)})}),
-             engine::CallFunc::create(
-                 [this, shown, last, full] { onTokenArrived(shown, last, full); }),
-             engine::RemoveSelf::create()}));
+        journeyFlyToken(this, from, to, k, step, kTokenJumpHeight,
+                        [this, shown, last, full] { onTokenArrived(shown, last, full); });
     }
 }
 
 void LayerAsiaJourney::onTokenArrived(int shown, bool last, bool full) {
     playSound("qx_los_white");
-    if (tokenTarget_) {
-        tokenTarget_->stopAllActions();
-        tokenTarget_->setScale(1.0f);
-        tokenTarget_->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(kTokenPulse, 1.05f),
-                                      engine::ScaleTo::create(kTokenPulse, 1.0f)}));
-    }
+    journeyPulse(tokenTarget_);
     if (last) {
-        setHomeTouchable(true);
-        if (burst_) {
-            burst_->stopAllActions();
-            burst_->setScale(0.5f);
-            burst_->setOpacity(255);
-            burst_->setVisible(true);
-            burst_->runAction(engine::Sequence::create(
-                {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 2.0f),
-                                        engine::FadeTo::create(kBurstSeconds, 0)}),
-                 engine::Hide::create()}));
-        }
+        journeySetHomeTouchable(true);
+        journeyBurst(burst_);
         if (full) {
             startBigWin();
         } else {
@@ -1399,7 +1295,7 @@ void LayerAsiaJourney::onTokenArrived(int shown, bool last, bool full) {
 }
 
 void LayerAsiaJourney::startBigWin() {
-    setHomeTouchable(false);
+    journeySetHomeTouchable(false);
     playSound("qx_pro_earthquake");
     if (lastCellTimeline_) {
         lastCellTimeline_->gotoFrameAndPlay(0, kLastBuildingEnd, false);
@@ -1408,7 +1304,7 @@ void LayerAsiaJourney::startBigWin() {
         this,
         [this] {
             isRunning = false;
-            setHomeTouchable(true);
+            journeySetHomeTouchable(true);
             engine::Node* parent = getParent();
             if (parent && !parent->getChildByName(LayerAsiaJourneyBigWin::kNodeName)) {
                 parent->addChild(std::make_shared<LayerAsiaJourneyBigWin>(), 0,
@@ -1431,7 +1327,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
     // The ride is a prize: stored at once, so a board closed during the flight keeps it, and so
     // are the coins it pays during the extra-coins boost (held by the board until they show).
     setPosition(to);
-    std::optional<HeldCoins> coins;
+    std::optional<CoinHold> coins;
     int coinsAmount = 0;
     if (getExtraCoinsSecondsLeft() > 0) {
         const int amount = drawCellCoins();
@@ -1456,7 +1352,7 @@ void LayerAsiaJourney::rideBalloon(engine::Vec2 from) {
             piece->runAction(engine::ScaleTo::create(kBalloonStep, 1.0f));
         }
         if (coins) {
-            showCoinPop(piece, amount, *coins);
+            popHeldCoins(piece, amount, *coins);
         }
     });
     auto shrinkPiece = engine::CallFunc::create([piece] {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class FlyCredit;
+
 namespace engine {
 class ScrollView;
 class Sprite;
@@ -123,6 +125,8 @@ public:
     int coinRevealCount = 0; ///< reveals so far
     /// Adds to the coin bank at once and animates its icon.
     void addBankCoins(int amount);
+    /// The bank icon's pulse and its texts redrawn, for coins already in the bank.
+    void showBankPulse();
     /// Opens the dice shop that fits the boost on offer (the board is out of dice).
     void openOutOfDiceShop();
 
@@ -151,6 +155,18 @@ public:
     /// A coin pop-up at node: the coins and the coin task's progress are stored at once; the
     /// pop-up and its flight to the coin counter only show them.
     static void popCoins(engine::Node* node, int amount);
+    /// Coins won but not yet shown: their pending credit and the coin task's progress are
+    /// stored together when they are held; the pop-up that shows them records where they fly from.
+    struct CoinHold {
+        std::shared_ptr<FlyCredit> credit;
+        std::shared_ptr<std::weak_ptr<engine::Node>> from;
+    };
+    static CoinHold holdCoins(int amount);
+    /// The pop-up of held coins at node; they fly to the coin counter 1.25 s later. Without a
+    /// node on stage they are paid at once.
+    static void popHeldCoins(engine::Node* node, int amount, const CoinHold& held);
+    /// A roll cut short gives the journey's buttons and the home scene's touches back.
+    static void releaseRollGuard();
 
     std::array<engine::Node*, kJourneyCellCount> cellNodes{};
     std::array<int, kJourneyCellCount> cellTypes{};
@@ -162,6 +178,8 @@ public:
     engine::Timeline* getLowerTimeline() const { return lowerTimeline_.get(); }
     engine::Timeline* getBuildPanelTimeline() const { return buildPanelTimeline_.get(); }
     engine::Sprite* getDieSprite() const { return dieSprite_; }
+    engine::Node* getDie() const { return die_; }
+    engine::Node* getBankIcon() const { return bankIcon_; }
     engine::Sprite* getBuildPicture() const { return buildPicture_; }
     engine::ScrollView* getScrollView() const { return scroll_; }
 
@@ -169,7 +187,6 @@ private:
     static int field(std::size_t index);
     static void setField(std::size_t index, int value);
 
-    static void releaseRollGuard();
     void build();
     void bindTagged(engine::Node* button, int tag);
     void readCells(engine::Node* board);

@@ -1,5 +1,6 @@
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoinsComplete.h"
 
+#include "events/dice/journey/LayerAsiaJourney.h"
 #include "foundation/GameStatics.h"
 
 int LayerAsiaJourneyShopExtraCoinsComplete::buyIndex = 0;
@@ -9,7 +10,12 @@ namespace {
     registerStaticsReset([] { LayerAsiaJourneyShopExtraCoinsComplete::buyIndex = 0; });
 } // namespace
 
+const LayerAsiaJourneyShopComplete::Spec LayerAsiaJourneyShopExtraCoinsComplete::kSpec{
+    90, 20, &LayerAsiaJourney::extendExtraCoins};
+
 std::shared_ptr<LayerAsiaJourneyShopExtraCoinsComplete>
 LayerAsiaJourneyShopExtraCoinsComplete::create() {
-    return std::make_shared<LayerAsiaJourneyShopExtraCoinsComplete>();
+    auto popup = std::make_shared<LayerAsiaJourneyShopExtraCoinsComplete>();
+    popup->credit();
+    return popup;
 }

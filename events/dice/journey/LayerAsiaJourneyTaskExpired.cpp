@@ -37,15 +37,8 @@ void LayerAsiaJourneyTaskExpired::onEnter() {
     }
     built_ = true;
     playSound("qx_bol_satisfiability");
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
-    if (!root) {
-        return;
-    }
-    if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kDim);
-    }
-    playFrames(0, kOpenEnd);
-    engine::Node* panel = childByEntry(root, kPanelEntry);
+    openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd, kDim);
+    engine::Node* panel = childByEntry(getRoot(), kPanelEntry);
     setTextFitted(textAt(panel, kTitleEntry), CsvTextTable::getString(kTable, kTitleRow));
     engine::Node* ok = tagged(childByEntry(panel, kOkEntry), 0);
     bindButton(ok);

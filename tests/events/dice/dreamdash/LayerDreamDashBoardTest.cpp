@@ -5,6 +5,7 @@
 #include "events/dice/dreamdash/DreamDashRules.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/dreamdash/LayerDreamDashShop.h"
+#include "events/dice/dreamdash/LayerDreamDashShopComplete.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
@@ -166,6 +167,24 @@ TEST(DreamDashStageTest, TheBoardLaysOutTheFirstStageOnceAndABrokenLayoutAgain) 
     }
 }
 
+TEST(DreamDashStageTest, StoredPlacesOutOfRangeReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        int value;
+    };
+    const Case cases[] = {{"m_arrowIndex", 45}, {"m_arrowIndex", -3}, {"dice_level_1", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        GameHarness h;
+        setStoredInt(c.key, c.value);
+        LayerDreamDash* board = openBoard(h);
+        EXPECT_EQ(board->cellIndex, 0);
+        EXPECT_EQ(board->stageIndex, 0);
+        EXPECT_FLOAT_EQ(board->getPiece()->getPositionX(), 241.42f - 360.0f);
+        EXPECT_FALSE(h.diagnostics().empty());
+    }
+}
+
 // --- the loop ------------------------------------------------------------------------------------
 
 TEST(DreamDashLoopTest, StepsWrapAfterCell29AndCell0HoldsNoTool) {
@@ -319,17 +338,21 @@ TEST(DreamDashMilestoneTest, TheLastDieSpentWithoutAMilestoneOpensTheShop) {
     LayerDreamDash* board = openBoard(h);
     seedFaces(4);
     ASSERT_TRUE(h.tap(board->getRollButton()));
+    // The roll button hops away and the out-of-dice panel rises in its place.
+    h.stepSeconds(0.6);
     EXPECT_FALSE(board->getRollButton()->isVisible());
     EXPECT_TRUE(board->getOutOfDicePanel()->isVisible());
     // Four steps of 0.2 s after 1.5 s; the last coin lands a second later.
-    h.stepSeconds(1.5 + 0.8 + 1.0 + 0.1);
+    h.stepSeconds(1.5 + 0.8 + 1.0 + 0.1 - 0.6);
     EXPECT_TRUE(childrenOf<LayerDreamDashShop>(board).empty());
     h.stepSeconds(0.5);
     EXPECT_EQ(childrenOf<LayerDreamDashShop>(board).size(), 1u);
     // Dice bought bring the roll button back.
     LayerDreamDash::addDice(6);
     EXPECT_TRUE(board->getRollButton()->isVisible());
+    h.stepSeconds(0.6);
     EXPECT_FALSE(board->getOutOfDicePanel()->isVisible());
+    EXPECT_FLOAT_EQ(board->getRollButton()->getPositionY(), -605.0f);
 }
 
 // --- timed gift ------------------------------------------------------------------------------
@@ -559,4 +582,284 @@ TEST(DreamDashBoardTest, TheFirstThrowPlaysThroughTouchesToTheCoinTool) {
     EXPECT_TRUE(h.missingResources().empty());
 }
 
+// --- milestone rewards and the stage's completion -----------------------------------------------
+
+// Seeds rand() so that the milestone popup's third reward is this pool entry.
+void seedThirdReward(int entry) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % 13 == entry) {
+            std::srand(seed);
+            return;
+        }
+    }
+}
+
+engine::Node* panelOf(engine::Node* popup) {
+    return popup ? popup->getChildByName("panel") : nullptr;
+}
+
+TEST(DreamDashStageRewardTest, TheThirdRewardsCountByKindAndTheClaimPaysOnce) {
+    struct Case {
+        int entry;
+        int kind;
+        int low;
+        int high;
+    };
+    const Case cases[] = {{0, 0, 1, 2},     {6, 6, 1, 2},         {7, 7, 10, 15},
+                          {10, 10, 10, 15}, {11, 14, 2000, 2000}, {12, 23, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GameHarness h;
+        LayerDreamDash* board = openBoard(h);
+        seedThirdReward(c.entry);
+        board->showStageReward();
+        ASSERT_NE(board->getStageReward(), nullptr);
+        EXPECT_EQ(board->rewardKinds, (std::array<int, 3>{22, 21, c.kind}));
+        EXPECT_EQ(board->rewardCounts[0], 1500);
+        EXPECT_GE(board->rewardCounts[1], 1);
+        EXPECT_LE(board->rewardCounts[1], 2);
+        EXPECT_GE(board->rewardCounts[2], c.low);
+        EXPECT_LE(board->rewardCounts[2], c.high);
+        // The prize is the stage's as the popup opens.
+        EXPECT_EQ(h.storedInt("gold_star_0"), 1500);
+        const int dice = LayerDreamDash::getDiceCount();
+        const int coins = ItemCoins::getCoins();
+        ASSERT_TRUE(h.tap(panelOf(board->getStageReward())->getChildByName("btn_claim")));
+        ASSERT_TRUE(h.tap(panelOf(board->getStageReward())->getChildByName("btn_claim")));
+        h.stepSeconds(3.0);
+        EXPECT_EQ(board->getStageReward(), nullptr);
+        EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + board->rewardCounts[1]);
+        if (c.kind == 14) {
+            EXPECT_EQ(ItemCoins::getCoins(), coins + 2000);
+        }
+        EXPECT_EQ(board->coinPrize, 1500);
+        EXPECT_EQ(board->getPrizeLabel()->getString(), "+1,5k");
+        FlyCredit::payAllPending();
+        EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + board->rewardCounts[1]);
+    }
+}
+
+TEST(DreamDashStageRewardTest, ABoardClosedBeforeTheClaimStillPaysTheMilestone) {
+    GameHarness h;
+    LayerDreamDash* board = openBoard(h);
+    seedThirdReward(11);
+    const int coins = ItemCoins::getCoins();
+    const int dice = LayerDreamDash::getDiceCount();
+    board->showStageReward();
+    const int second = board->rewardCounts[1];
+    board->removeFromParent();
+    h.stepSeconds(1.0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 2000);
+    EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + second);
+    EXPECT_EQ(h.storedInt("gold_star_0"), 1500);
+}
+
+// A board on stage index stage of round 1 whose next throw completes the stage.
+LayerDreamDash* boardBeforeTheThirdMilestone(GameHarness& h, int stage, int prize) {
+    setStoredInt("dice_level_1", stage);
+    setStoredBool("initDeamData", true);
+    setStoredBool("firstDashTool", true);
+    const int n = toolCountPerStage[static_cast<std::size_t>(stage)];
+    for (int j = 0; j < n; ++j) {
+        setStoredInt(key("show_dash_tool_pos_", j),
+                     toolCellTable[static_cast<std::size_t>(stage)][static_cast<std::size_t>(j)]);
+        setStoredInt(key("show_dash_tool_", j), 6);
+    }
+    setStoredInt("show_reward_times", 2);
+    setStoredInt("collect_money", 3 * moneyData[static_cast<std::size_t>(stage)] - 5);
+    setStoredInt(key("gold_star_", stage), prize);
+    return openBoard(h);
+}
+
+TEST(DreamDashStageCompleteTest, TheThirdMilestoneStoresTheAdvanceAndTheCoins) {
+    struct Case {
+        int stage;
+        int round;  // after
+        int next;   // stage index after
+        bool bonus; // the round bonus is owed
+    };
+    const Case cases[] = {{0, 1, 1, false}, {3, 1, 4, false}, {4, 2, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        GameHarness h;
+        LayerDreamDash* board = boardBeforeTheThirdMilestone(h, c.stage, 3000);
+        const std::weak_ptr<engine::Node> alive = board->self();
+        const int coins = ItemCoins::getCoins();
+        seedFaces(3);
+        throwOnce(h, board, 3.5);
+        ASSERT_NE(board->getCongratulation(), nullptr);
+        const int total = moneyTotalData[static_cast<std::size_t>(c.stage)] + 3000;
+        EXPECT_EQ(board->countUpTarget, total);
+        EXPECT_EQ(h.storedInt("dice_index", 1), c.round);
+        EXPECT_EQ(h.storedInt(key("dice_level_", c.round)), c.next);
+        EXPECT_EQ(h.storedInt("dice_level_old"), c.stage);
+        EXPECT_EQ(getStoredBool("bCompleteAllBoards", false), c.bonus);
+        EXPECT_TRUE(getStoredBool("showDiceLevelAni", false));
+        EXPECT_FALSE(getStoredBool("initDeamData", true));
+        EXPECT_EQ(h.storedInt("collect_money", -1), 0);
+        EXPECT_EQ(h.storedInt("show_reward_times", -1), 0);
+        EXPECT_EQ(h.storedInt(key("gold_star_", c.next), -1), 0);
+        EXPECT_EQ(h.storedInt(ItemCoins::kPendingKey), total);
+
+        // The count-up shows the stage's coins, then the sum with the prize.
+        h.stepSeconds(2.0);
+        EXPECT_EQ(board->getCountLabel()->getString(),
+                  std::to_string(moneyTotalData[static_cast<std::size_t>(c.stage)]));
+        h.stepSeconds(2.5);
+        EXPECT_EQ(board->getCountLabel()->getString(), std::to_string(total));
+        engine::Node* collect = panelOf(board->getCongratulation())->getChildByName("btn_collect");
+        ASSERT_TRUE(collect->isVisible());
+        ASSERT_TRUE(h.tap(collect));
+        ASSERT_TRUE(h.tap(collect));
+        h.stepSeconds(4.0);
+        EXPECT_EQ(ItemCoins::getCoins(), coins + total);
+        EXPECT_TRUE(alive.expired());
+        FlyCredit::payAllPending();
+        EXPECT_EQ(ItemCoins::getCoins(), coins + total);
+    }
+}
+
+TEST(DreamDashStageCompleteTest, WithoutAPrizeTheCollectButtonStillComes) {
+    GameHarness h;
+    LayerDreamDash* board = boardBeforeTheThirdMilestone(h, 0, 0);
+    const int coins = ItemCoins::getCoins();
+    seedFaces(3);
+    throwOnce(h, board, 3.5);
+    ASSERT_NE(board->getCongratulation(), nullptr);
+    h.stepSeconds(2.5);
+    EXPECT_EQ(board->getCountLabel()->getString(), "12000");
+    auto* collect = dynamic_cast<engine::Widget*>(
+        panelOf(board->getCongratulation())->getChildByName("btn_collect"));
+    ASSERT_NE(collect, nullptr);
+    EXPECT_TRUE(collect->isVisible());
+    EXPECT_TRUE(collect->isEnabled());
+    EXPECT_EQ(h.storedInt("dice_level_1"), 1);
+    ASSERT_TRUE(h.tap(collect));
+    h.stepSeconds(4.0);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 12000);
+}
+
+TEST(DreamDashStageCompleteTest, TheStagesCoinsArePaidOnceAcrossAKillBeforeTheCollect) {
+    GameHarness h;
+    const int coins = ItemCoins::getCoins();
+    ASSERT_TRUE(h.playUntilKilled([&](const std::function<void()>& ready) {
+        LayerDreamDash* board = boardBeforeTheThirdMilestone(h, 0, 3000);
+        seedFaces(3);
+        throwOnce(h, board, 3.5);
+        if (board->getCongratulation()) {
+            ready();
+        }
+    }));
+    EXPECT_EQ(h.storedInt("dice_level_1"), 1);
+    EXPECT_EQ(ItemCoins::getCoins(), coins);
+    // The launch pays what the killed process held, once.
+    FlyCredit::payAllPending();
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 15000);
+    FlyCredit::payAllPending();
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 15000);
+    // The next opening lays out stage 1.
+    LayerDreamDash* board = openBoard(h);
+    EXPECT_EQ(board->stageIndex, 1);
+    EXPECT_EQ(board->toolCells[7], 24);
+}
+
+// --- the opening's gifts ------------------------------------------------------------------------
+
+TEST(DreamDashOpeningTest, TheComebackGiftAndTheAirplaneComeByTheirTimes) {
+    struct Case {
+        const char* name;
+        int awayAgo;   // "intervalTime"; 0: never shown
+        int boughtAgo; // "intervalFirstBuyTime"
+        int flownAgo;  // "intervalFlyTime"
+        bool gift;
+        bool airplane;
+    };
+    const Case cases[] = {
+        {"away 172799 s", 172799, 100, 100, false, false},
+        {"away 172800 s", 172800, 100, 100, true, false},
+        {"gift bought 86399 s ago", 10, 86399, 5000, false, false},
+        {"gift bought 86400 s ago", 10, 86400, 5000, false, true},
+        {"airplane 1799 s ago", 10, 90000, 1799, false, false},
+        {"airplane 1800 s ago", 10, 90000, 1800, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        const int now = nowSeconds();
+        setStoredInt("intervalTime", now - c.awayAgo);
+        setStoredInt("intervalFirstBuyTime", now - c.boughtAgo);
+        setStoredInt("intervalFlyTime", now - c.flownAgo);
+        LayerDreamDash* board = openBoard(h);
+        EXPECT_EQ(h.storedInt("intervalTime"), now);
+        h.stepSeconds(1.0);
+        EXPECT_EQ(board->getGiftPopup() != nullptr, c.gift);
+        EXPECT_EQ(board->getAirplane()->isVisible(), c.airplane);
+        EXPECT_EQ(h.storedInt("intervalFlyTime"), c.airplane ? now : now - c.flownAgo);
+        if (c.gift) {
+            // The comeback gift's die is the player's at the claim tap.
+            const int dice = LayerDreamDash::getDiceCount();
+            engine::Node* claim = panelOf(board->getGiftPopup())->getChildByName("btn_claim");
+            EXPECT_EQ(dynamic_cast<engine::Text*>(
+                          panelOf(board->getGiftPopup())->getChildByName("amount"))
+                          ->getString(),
+                      "x1");
+            ASSERT_TRUE(h.tap(claim));
+            EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + 1);
+            ASSERT_TRUE(h.tap(claim));
+            h.stepSeconds(1.0);
+            EXPECT_EQ(board->getGiftPopup(), nullptr);
+            EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + 1);
+        }
+    }
+}
+
+TEST(DreamDashOpeningTest, APurchaseGiftPaysFiveDiceOnce) {
+    GameHarness h;
+    LayerDreamDash* board = openBoard(h);
+    const int dice = LayerDreamDash::getDiceCount();
+    // A delivered pack's popup is claimed over the board: the purchase gift follows.
+    for (int i = 0; i < 2; ++i) {
+        auto pack = LayerDreamDashShopComplete::create();
+        h.runningScene()->addChild(pack, 3);
+        pack->showPack(0);
+        h.stepSeconds(0.1);
+        ASSERT_TRUE(h.tap(pack->getRoot()->getChildByName("panel")->getChildByName("btn_claim")));
+        // A second claim the same day brings no second gift.
+        h.stepSeconds(0.5);
+    }
+    ASSERT_NE(board->getGiftPopup(), nullptr);
+    int popups = 0;
+    for (const auto& child : board->getChildren()) {
+        popups += child->getName() == "dream_dash_gift" ? 1 : 0;
+    }
+    EXPECT_EQ(popups, 1);
+    engine::Node* panel = panelOf(board->getGiftPopup());
+    EXPECT_EQ(dynamic_cast<engine::Text*>(panel->getChildByName("amount"))->getString(), "x5");
+    h.stepSeconds(0.7);
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_claim")));
+    h.stepSeconds(1.0);
+    EXPECT_EQ(LayerDreamDash::getDiceCount(), dice + 5);
+    EXPECT_FALSE(LayerDreamDash::bFirstBuy);
+}
+
+TEST(DreamDashOpeningTest, TheRollHintShowsForTheFirstThreeThrowsAndTheFingerUntilTheFirst) {
+    GameHarness h;
+    storeStage0(29, 6);
+    setStoredInt("dice_count", 10);
+    LayerDreamDash* board = openBoard(h);
+    h.stepSeconds(1.5);
+    EXPECT_TRUE(board->getHintBubble()->isVisible());
+    EXPECT_TRUE(board->getFinger()->isVisible());
+    std::vector<bool> bubbles;
+    for (int i = 0; i < 4; ++i) {
+        seedFaces(2);
+        throwOnce(h, board, 5.0);
+        bubbles.push_back(board->getHintBubble()->isVisible());
+        EXPECT_FALSE(board->getFinger()->isVisible());
+    }
+    EXPECT_EQ(bubbles, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(h.storedInt("showDiceGuideTimes"), 4);
+    EXPECT_TRUE(getStoredBool("showDreamDashGuide", false));
+}
 } // namespace

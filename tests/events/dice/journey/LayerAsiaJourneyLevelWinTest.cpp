@@ -9,27 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "JourneyTestSupport.h"
+
 #include <string>
 #include <vector>
 
+using journey_test::named;
+using journey_test::textOf;
+
 namespace {
-
-engine::Node* named(engine::Node* at, const std::string& name) {
-    for (const auto& child : at->getChildren()) {
-        if (child->getName() == name) {
-            return child.get();
-        }
-        if (engine::Node* deeper = named(child.get(), name)) {
-            return deeper;
-        }
-    }
-    return nullptr;
-}
-
-std::string textOf(engine::Node* at, const std::string& name) {
-    auto* text = dynamic_cast<engine::Text*>(named(at, name));
-    return text ? text->getString() : "<none>";
-}
 
 void storeJourney(int tickets, int dice) {
     std::vector<int> configs(kJourneyConfigCount, 0);

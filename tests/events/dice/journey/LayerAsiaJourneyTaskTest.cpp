@@ -14,29 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include "JourneyTestSupport.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+using journey_test::named;
+using journey_test::textOf;
+
 namespace {
-
-engine::Node* named(engine::Node* at, const std::string& name) {
-    for (const auto& child : at->getChildren()) {
-        if (child->getName() == name) {
-            return child.get();
-        }
-        if (engine::Node* deeper = named(child.get(), name)) {
-            return deeper;
-        }
-    }
-    return nullptr;
-}
-
-std::string textOf(engine::Node* at, const std::string& name) {
-    auto* text = dynamic_cast<engine::Text*>(named(at, name));
-    return text ? text->getString() : "<none>";
-}
 
 // A home scene with the journey board open on a stored task.
 struct JourneyHome {

@@ -25,11 +25,15 @@
 
 #include <gtest/gtest.h>
 
+#include "JourneyTestSupport.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using namespace journey_test;
 
 namespace {
 
@@ -40,20 +44,6 @@ std::string fixtureMap() {
 }
 constexpr int kBuilding0Cell = 4;
 constexpr int kBuilding1Cell = 6;
-
-// Puts a board of this map in front of the built one.
-void useBoard(GameHarness& h, const std::string& map) {
-    std::vector<int> types;
-    std::string error;
-    ASSERT_TRUE(tools::parseJourneyMap(map, types, error)) << error;
-    const std::string dir = h.tempDir() + "/journey_fixture";
-    std::filesystem::create_directories(dir + "/lead/journey");
-    ASSERT_TRUE(engine::FileUtils::writeString(dir + "/lead/journey/journey_board.csb",
-                                               tools::journeyBoardLayout(types)));
-    const std::string built = engine::FileUtils::resourceRoot();
-    engine::FileUtils::setResourceRoot(dir);
-    engine::FileUtils::addSearchPath(built);
-}
 
 void store(std::vector<int> configs) {
     configs.resize(kJourneyConfigCount, 0);
@@ -69,23 +59,6 @@ std::shared_ptr<LayerAsiaJourney> openBoard(GameHarness& h) {
 int frameOf(const LayerAsiaJourney& board, int cell) {
     const auto& timeline = board.cellTimelines[static_cast<std::size_t>(cell)];
     return timeline ? timeline->getCurrentFrame() : -1;
-}
-
-engine::Node* named(engine::Node* at, const std::string& name) {
-    for (const auto& child : at->getChildren()) {
-        if (child->getName() == name) {
-            return child.get();
-        }
-        if (engine::Node* deeper = named(child.get(), name)) {
-            return deeper;
-        }
-    }
-    return nullptr;
-}
-
-std::string textOf(engine::Node* at, const std::string& name) {
-    auto* text = dynamic_cast<engine::Text*>(named(at, name));
-    return text ? text->getString() : "<none>";
 }
 
 struct Notices {
@@ -486,17 +459,6 @@ TEST(LayerAsiaJourneyTest, ScrollsToKeepThePieceInView) {
 
 namespace {
 
-// Seeds rand() so that the next roll shows face index face.
-void seedForFace(int face) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % kJourneyFaceCount == face) {
-            std::srand(seed);
-            return;
-        }
-    }
-}
-
 // A task of this kind with a target out of reach, so that its progress is read back whole.
 std::vector<int> withTask(std::vector<int> configs, int kind) {
     configs.resize(kJourneyConfigCount, 0);
@@ -622,7 +584,9 @@ TEST(LayerAsiaJourneyTest, LandingsPayOrOpenByCellType) {
         store({0, 2, 7, 6, 2});
         auto board = openBoard(h);
         h.stepSeconds(0.5);
-        rollAndWait(h, *board, 0);
+        seedForFace(0);
+        ASSERT_TRUE(h.tap(named(board.get(), "btn_roll")));
+        h.stepSeconds(3.0);
         EXPECT_EQ(LayerAsiaJourney::getPosition(), 3);
         EXPECT_TRUE(h.runningScene()->getChildByName(LayerAsiaJourneyChestOpen::kNodeName));
     }

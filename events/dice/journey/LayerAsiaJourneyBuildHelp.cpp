@@ -1,0 +1,3 @@
+#include "events/dice/journey/LayerAsiaJourneyBuildHelp.h"
+
+const LayerAsiaJourneyHelp::Spec LayerAsiaJourneyBuildHelp::kSpec{{24, 25, 26}, {3, 3, 3}};

@@ -286,9 +286,6 @@ SeasonFile readSeasonFile(const std::string& data) {
     return file;
 }
 
-// The night between the last run and the relaunch.
-constexpr long long kRelaunchNightMillis = 10LL * 3600 * 1000;
-
 // Steps the season until the driver is done; true when it passed.
 bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::string& data,
                const SeasonFile& last) {
@@ -364,9 +361,10 @@ int main(int argc, char** argv) {
     const bool seasonRun = autoplay && options.days > 0;
     const SeasonFile lastSeason = seasonRun ? readSeasonFile(data) : SeasonFile{};
     if (autoplay) {
-        // A season's relaunch goes on the morning after the last run.
+        // A season's relaunch starts where the last run stopped, so its balances compare as they
+        // were left; its own days then go on from there.
         engine::Clock::useFixed(lastSeason.clockMillis > 0 && !options.startTimeGiven
-                                    ? lastSeason.clockMillis + kRelaunchNightMillis
+                                    ? lastSeason.clockMillis
                                     : options.startMillis);
         engine::RandomDevice::seed(options.seed);
     }

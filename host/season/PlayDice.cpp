@@ -35,6 +35,14 @@ bool ownsDreamDash(engine::Node& screen) {
 }
 
 bool playDreamDash(SeasonPlay& p, engine::Node& screen) {
+    // A stage reward, the congratulation or a gift over the board takes only its own claim: the
+    // board's close waits for it.
+    for (int tag : {LayerDreamDash::kClaimRewardTag, LayerDreamDash::kCollectTag,
+                    LayerDreamDash::kClaimGiftTag, LayerDreamDash::kTutorialCloseTag}) {
+        if (p.press(screen, tag)) {
+            return true;
+        }
+    }
     return rollWhileDice(p, screen, LayerDreamDash::kRollTag, LayerDreamDash::getDiceCount());
 }
 

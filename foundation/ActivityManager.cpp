@@ -2,6 +2,7 @@
 
 #include "engine/Diagnostics.h"
 #include "engine/KeyValueStore.h"
+#include "foundation/GameStatics.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 
@@ -14,6 +15,7 @@
 int ActivityManager::min = 0;
 int ActivityManager::max = 0;
 std::vector<int> ActivityManager::runningList;
+const bool ActivityManager::runningReset = registerStaticsReset([] { runningList.clear(); });
 
 namespace {
 

@@ -77,4 +77,6 @@ private:
     static const ActivityHooks& hooksOf(int type);
     static void addRunning(int type);
     static std::vector<int> runningList;
+    // A new game (a test's fresh engine) starts with no event running.
+    static const bool runningReset;
 };

@@ -49,24 +49,23 @@ void PopupBase::playFrames(int start, int end) {
     }
 }
 
-engine::Node* PopupBase::openDimmedPanel(const std::string& path, int openEnd, std::uint8_t dim) {
+engine::Node* PopupBase::openDimmedPanel(const std::string& path, int openEnd,
+                                         std::uint8_t dimOpacity) {
     engine::Node* root = openLayout(path);
     if (!root) {
         return nullptr;
     }
-    if (engine::Node* layer = addDimLayer(root->getChildByName("bg"))) {
-        layer->setOpacity(dim);
-    }
+    addDimLayer(root->getChildByName("bg"), dimOpacity);
     playFrames(0, openEnd);
     return root->getChildByName("panel");
 }
 
-engine::Node* PopupBase::addDimLayer(engine::Node* host) {
+engine::Node* PopupBase::addDimLayer(engine::Node* host, std::uint8_t opacity) {
     if (!host) {
         return nullptr;
     }
     const engine::Size size = host->getContentSize();
-    auto dim = engine::ColorLayer::create({0, 0, 0, kDimOpacity}, size.width, size.height);
+    auto dim = engine::ColorLayer::create({0, 0, 0, opacity}, size.width, size.height);
     host->addChild(dim, std::numeric_limits<int>::min());
     engine::makeSwallowAll(dim.get());
     return dim.get();

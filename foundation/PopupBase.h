@@ -50,13 +50,13 @@ protected:
     engine::Node* openLayout(const std::string& path);
     /// Plays frames start..end of the timeline once.
     void playFrames(int start, int end);
-    /// A black layer of alpha 200 the size of host, below host's other children, that swallows
-    /// every touch reaching it. Null when host is null.
-    engine::Node* addDimLayer(engine::Node* host);
-    /// openLayout with a dim layer of alpha dim under its "bg" child and its frames 0..openEnd
-    /// playing; gives the layout's "panel" child, null when the layout or its panel is missing.
+    /// A black layer of alpha opacity (200 unless given) the size of host, below host's other
+    /// children, that swallows every touch reaching it. Null when host is null.
+    engine::Node* addDimLayer(engine::Node* host, std::uint8_t opacity = kDimOpacity);
+    /// openLayout with a dim layer under its "bg" child and its frames 0..openEnd playing; gives
+    /// the layout's "panel" child, null when the layout or its panel is missing.
     engine::Node* openDimmedPanel(const std::string& path, int openEnd,
-                                  std::uint8_t dim = kDimOpacity);
+                                  std::uint8_t dimOpacity = kDimOpacity);
     /// Gives a button the press look and this popup's onButtonTouch; a node that is not a
     /// widget (or null) is skipped.
     void bindButton(engine::Node* button);

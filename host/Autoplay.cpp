@@ -12,6 +12,8 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
+#include "events/minigames/jigsaw/LayerJigsaw.h"
+#include "events/minigames/jigsaw/LayerJigsawShop.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/piggybank/LayerPiggyBank.h"
@@ -21,6 +23,7 @@
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
@@ -131,6 +134,9 @@ int mainButtonTag(const PopupBase& popup) {
     if (dynamic_cast<const LayerPiggyBank*>(&popup)) {
         return LayerPiggyBank::kCloseTag;
     }
+    if (dynamic_cast<const LayerJigsaw*>(&popup) || dynamic_cast<const LayerJigsawShop*>(&popup)) {
+        return LayerJigsaw::kCloseTag;
+    }
     if (dynamic_cast<const LayerMagicalSale*>(&popup)) {
         return LayerMagicalSale::kCloseTag;
     }
@@ -173,6 +179,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerShellEvent*>(&popup)) {
         return LayerShellEvent::kCloseTag;
+    }
+    if (dynamic_cast<const LayerMonthlyQuest*>(&popup)) {
+        return LayerMonthlyQuest::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

@@ -5,7 +5,7 @@
 //   with the one-byte KEY (decimal or 0x..).
 // asset_packer strings OUT.cpp KEY FRAGMENT.tsv...
 //   The string table, merged from one fragment per feature: lines "index<TAB>text" (texts of at
-//   most 63 bytes), written as the C++ definition of the enciphered 4,800 x 64-byte array. An
+//   most 63 bytes), written as the C++ definition of the enciphered 3,800 x 64-byte array. An
 //   index given twice, in one fragment or two, fails naming both places.
 // In both text sources blank lines and lines starting with "#" are skipped.
 // asset_packer index OUT.json FRAGMENT.json...

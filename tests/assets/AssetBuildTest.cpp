@@ -203,7 +203,7 @@ TEST_F(PackerTest, RejectsBadSources) {
     }
     const Case cases[] = {
         {"a text of 64 bytes leaves no NUL", "strings", "5\t" + std::string(64, 'a') + "\n", ""},
-        {"an entry beyond the table", "strings", "4800\tx\n", ""},
+        {"an entry beyond the table", "strings", "3800\tx\n", ""},
         {"an entry given twice", "strings", "7\ta\n7\tb\n", ""},
         {"a tab inside a text", "strings", "7\ta\tb\n", ""},
         {"not a row number", "table", "x\ta\n", ""},

@@ -126,9 +126,14 @@ TEST(EventIconsTest, LevelIconsFollowThePlayersLevel) {
         auto passNode = engine::Node::create();
         auto monthlyNode = engine::Node::create();
         NodeFarmPassIcon::create()->bindNode(passNode.get(), parent.get());
-        MonthlyQuestIcon::create()->bindNode(monthlyNode.get(), parent.get());
+        auto monthly = MonthlyQuestIcon::create();
+        monthly->bindNode(monthlyNode.get(), parent.get());
         EXPECT_EQ(passNode->isVisible(), c.farmPass);
-        EXPECT_EQ(monthlyNode->isVisible(), c.monthly);
+        // The monthly icon shows below its level too, disabled and tinted.
+        EXPECT_TRUE(monthlyNode->isVisible());
+        ASSERT_NE(monthly->getButton(), nullptr);
+        EXPECT_EQ(monthly->getButton()->isEnabled(), c.monthly);
+        EXPECT_EQ(monthlyNode->getColor() == engine::Color3B::white(), c.monthly);
     }
 }
 

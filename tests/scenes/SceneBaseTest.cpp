@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDashShopComplete.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/journey/LayerAsiaJourneyShopExtraCoinsComplete.h"
@@ -287,14 +288,22 @@ std::vector<ProductCase> productCases() {
         return
             [&index, expected](const GameHarness&, engine::Node*) { EXPECT_EQ(index, expected); };
     };
+    // The jigsaw's packs: coins, items and dice.
+    const std::vector<std::vector<Item>> jigsawGoods{
+        {{GameItem::Rocket, 2}},
+        {{GameItem::Shuffle, 5}},
+        {{GameItem::Shuffle, 5}, {GameItem::Hint, 10}}};
+    const int jigsawCoins[] = {20000, 40000, 80000};
+    const int jigsawDice[] = {3, 6, 10};
     for (int i = 0; i < 3; ++i) {
-        cases.push_back({37 + i,
-                         0,
-                         {},
-                         isA<LayerJigsawComplete>,
-                         "LayerJigsawComplete",
-                         0,
-                         buyIndex(LayerJigsawComplete::buyIndex, 87 + i)});
+        const int packDice = jigsawDice[i];
+        cases.push_back({37 + i, jigsawCoins[i], jigsawGoods[static_cast<std::size_t>(i)],
+                         isA<LayerJigsawComplete>, "LayerJigsawComplete", 0,
+                         [index = buyIndex(LayerJigsawComplete::buyIndex, 87 + i),
+                          packDice](const GameHarness& h, engine::Node* popup) {
+                             index(h, popup);
+                             EXPECT_EQ(LayerJigsaw::getDice(), packDice);
+                         }});
         cases.push_back({40 + i,
                          0,
                          {},
@@ -472,6 +481,14 @@ template <class T> bool refreshedOnce(engine::Node* node) {
     return layer && layer->refreshCount == 1;
 }
 
+// The open jigsaw layer shows the dice the pack brought.
+bool jigsawShowsItsDice(engine::Node* node) {
+    auto* layer = dynamic_cast<LayerJigsaw*>(node);
+    return layer && layer->getDiceText() &&
+           layer->getDiceText()->getString() == std::to_string(LayerJigsaw::getDice()) &&
+           LayerJigsaw::getDice() >= 6;
+}
+
 // Removed layers are checked by their absence.
 const std::function<bool(engine::Node*)> removed;
 
@@ -519,7 +536,7 @@ TEST_F(SceneBaseTest, OpenScreensOfADeliveredProductAreRedrawnOrRemoved) {
                  panel ? dynamic_cast<engine::Widget*>(panel->getChildByName("btn_buy")) : nullptr;
              return buy && !buy->isEnabled();
          }},
-        {38, 1849, makeLayer<LayerJigsaw>, refreshedOnce<LayerJigsaw>},
+        {38, 1849, makeLayer<LayerJigsaw>, jigsawShowsItsDice},
         {41, 360, makeLayer<LayerAsiaJourney>,
          [](engine::Node* node) {
              auto* journey = dynamic_cast<LayerAsiaJourney*>(node);

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int kTimelineEntry = 4108;
-constexpr int kButtonEntry = 4137;
-constexpr int kOfferEntry = 4133;
-constexpr int kRunningEntry = 4134;
-constexpr int kCountdownEntry = 4135;
-constexpr int kTipEntry = 4136;
+constexpr int kTimelineEntry = 3614;
+constexpr int kButtonEntry = 3735;
+constexpr int kOfferEntry = 3638;
+constexpr int kRunningEntry = 3639;
+constexpr int kCountdownEntry = 3733;
+constexpr int kTipEntry = 3734;
 constexpr int kOfferRow = 29;
 constexpr float kTickSeconds = 1.0f;
 constexpr float kTipGrow = 0.2f;

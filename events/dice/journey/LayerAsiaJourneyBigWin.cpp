@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4106;
-constexpr int kTitleEntry = 4145;
-constexpr int kBodyEntry = 4129;
-constexpr int kBankEntry = 4130;
-constexpr int kCounterEntry = 4131;
+constexpr int kLayoutEntry = 3612;
+constexpr int kTitleEntry = 3742;
+constexpr int kBodyEntry = 3634;
+constexpr int kBankEntry = 3635;
+constexpr int kCounterEntry = 3636;
 constexpr int kClaimEntry = 3719;
 constexpr int kTitleRow = 17;
 constexpr int kBodyRow = 18;

@@ -52,19 +52,19 @@ const std::array<int, 21> LayerAsiaJourneyBuild::rewardCounts{
 
 namespace {
 
-constexpr int kLayoutEntry = 4100;
-constexpr int kDieFaceTimelineEntry = 4101;
+constexpr int kLayoutEntry = 3607;
+constexpr int kDieFaceTimelineEntry = 3608;
 constexpr int kDieAreaTimelineEntry = 3656;
 constexpr int kLowerTimelineEntry = 3657;
 constexpr int kJourneyEntry = 360;
 constexpr int kCloseEntry = 3671;
 constexpr int kHelpEntry = 3688;
 constexpr int kHelpButtonEntry = 3689;
-constexpr int kDieAreaEntry = 4123;
+constexpr int kDieAreaEntry = 3629;
 constexpr int kRollEntry = 3673;
 constexpr int kDieEntry = 3674;
 constexpr int kDieSpriteEntry = 3675;
-constexpr int kHighlightEntry = 4124;
+constexpr int kHighlightEntry = 3630;
 constexpr int kDiceCountEntry = 3676;
 constexpr int kHintBubbleEntry = 3677;
 constexpr int kHintTextEntry = 3678;
@@ -74,16 +74,16 @@ constexpr int kPlayEntry = 3681;
 constexpr int kTicketBarEntry = 3682;
 constexpr int kTicketTextEntry = 3683;
 constexpr int kTaskIconEntry = 3690;
-constexpr int kProgressGroupEntry = 4117;
-constexpr int kBarEntry = 4113;
-constexpr int kBarTextEntry = 4114;
-constexpr int kTargetEntry = 4115;
+constexpr int kProgressGroupEntry = 3623;
+constexpr int kBarEntry = 3619;
+constexpr int kBarTextEntry = 3620;
+constexpr int kTargetEntry = 3621;
 constexpr int kBurstEntry = 3699;
-constexpr int kNameEntry = 4112;
-constexpr int kCoinsEntry = 4116;
+constexpr int kNameEntry = 3618;
+constexpr int kCoinsEntry = 3622;
 constexpr int kPictureEntry = 3686;
 constexpr int kPicturePanelEntry = 3684;
-constexpr int kCountdownEntry = 4118;
+constexpr int kCountdownEntry = 3624;
 
 constexpr int kDieHintRow = 15;
 constexpr int kLowerHintRow = 27;

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4105;
-constexpr int kHolderEntry = 4127;
+constexpr int kLayoutEntry = 3611;
+constexpr int kHolderEntry = 3633;
 constexpr int kClaimEntry = 3719;
 constexpr int kJourneyEntry = 360;
 constexpr std::uint8_t kDim = 250;

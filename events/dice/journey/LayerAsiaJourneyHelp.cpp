@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4104;
-constexpr int kTitleEntry = 4145;
-constexpr int kTitlePictureEntry = 4125;
-constexpr int kTextPrefixEntry = 4126;
+constexpr int kLayoutEntry = 3610;
+constexpr int kTitleEntry = 3742;
+constexpr int kTitlePictureEntry = 3631;
+constexpr int kTextPrefixEntry = 3632;
 constexpr int kCloseEntry = 3671;
 constexpr int kTitleRow = 1;
 constexpr std::uint8_t kDim = 250;

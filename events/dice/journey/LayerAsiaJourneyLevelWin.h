@@ -15,8 +15,6 @@ class Text;
 class LayerAsiaJourneyLevelWin : public engine::Node {
 public:
     static constexpr const char* kNodeName = "LayerAsiaJourneyLevelWin";
-    static constexpr float kTrackWidth = 222.0f;
-    static constexpr int kCountSteps = 20;
 
     /// The panel for a level won with stars, or null while the journey does not run.
     static std::shared_ptr<engine::Node> create(int stars, int place);
@@ -28,9 +26,7 @@ public:
     engine::Node* getBadge() const { return badge_; }
 
 private:
-    void showTickets(int tickets);
     void showBadge();
-    void countTo(float from, float to);
 
     engine::LoadingBar* bar_ = nullptr;
     engine::Node* marker_ = nullptr;

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4107;
-constexpr int kTitleEntry = 4145;
-constexpr int kBodyEntry = 4132;
-constexpr int kConfirmEntry = 4144;
+constexpr int kLayoutEntry = 3613;
+constexpr int kTitleEntry = 3742;
+constexpr int kBodyEntry = 3637;
+constexpr int kConfirmEntry = 3741;
 constexpr int kCloseEntry = 3671;
 constexpr int kJourneyEntry = 360;
 constexpr int kTitleRow = 0;

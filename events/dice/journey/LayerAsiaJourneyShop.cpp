@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4109;
-constexpr int kTitleEntry = 4145;
-constexpr int kTitlePictureEntry = 4125;
-constexpr int kDescEntry = 4139;
-constexpr int kTextEntry = 4140;
-constexpr int kPackPrefixEntry = 4138;
-constexpr int kBuyEntry = 4146;
+constexpr int kLayoutEntry = 3615;
+constexpr int kTitleEntry = 3742;
+constexpr int kTitlePictureEntry = 3631;
+constexpr int kDescEntry = 3737;
+constexpr int kTextEntry = 3738;
+constexpr int kPackPrefixEntry = 3736;
+constexpr int kBuyEntry = 3743;
 constexpr int kCloseEntry = 3671;
 constexpr int kTitleRow = 0;
 constexpr int kTextRow = 6;

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4110;
-constexpr int kTitleEntry = 4145;
-constexpr int kBodyEntry = 4141;
-constexpr int kSlotPrefixEntry = 4122;
+constexpr int kLayoutEntry = 3616;
+constexpr int kTitleEntry = 3742;
+constexpr int kBodyEntry = 3739;
+constexpr int kSlotPrefixEntry = 3628;
 constexpr int kOkEntry = 3723;
 constexpr int kTitleRow = 62;
 constexpr int kOkMainRow = 48;

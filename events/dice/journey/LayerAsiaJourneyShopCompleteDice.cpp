@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 4111;
-constexpr int kTitleEntry = 4145;
-constexpr int kBodyEntry = 4141;
-constexpr int kDieEntry = 4142;
+constexpr int kLayoutEntry = 3617;
+constexpr int kTitleEntry = 3742;
+constexpr int kBodyEntry = 3739;
+constexpr int kDieEntry = 3740;
 constexpr int kOkEntry = 3723;
 constexpr int kCloseEntry = 3671;
 constexpr int kTitleRow = 62;

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr int kTimelineEntry = 4103;
-constexpr int kNodeNameEntry = 4118;
-constexpr int kButtonEntry = 4147;
-constexpr int kTextEntry = 4119;
-constexpr int kTipEntry = 4120;
-constexpr int kTipTextEntry = 4121;
-constexpr int kSlotPrefixEntry = 4122;
+constexpr int kTimelineEntry = 3609;
+constexpr int kNodeNameEntry = 3624;
+constexpr int kButtonEntry = 3744;
+constexpr int kTextEntry = 3625;
+constexpr int kTipEntry = 3626;
+constexpr int kTipTextEntry = 3627;
+constexpr int kSlotPrefixEntry = 3628;
 constexpr int kTipRow = 14;
 constexpr int kLoopEnd = 150;
 constexpr int kLoopingGuideStep = 6;

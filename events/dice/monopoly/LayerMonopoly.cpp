@@ -3,17 +3,28 @@
 // [SECTION] Buttons
 // [SECTION] Bottom controls
 // [SECTION] Redraw
+// [SECTION] Throw and walk
+// [SECTION] Landings
+// [SECTION] Random reward
+// [SECTION] Buildings
+// [SECTION] Round prize
 
 #include "events/dice/monopoly/LayerMonopoly.h"
 
+#include "engine/Actions.h"
+#include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/dice/monopoly/LayerMonopolyBuildReward.h"
 #include "events/dice/monopoly/LayerMonopolyHelp.h"
+#include "events/dice/monopoly/LayerMonopolyPickBoxes.h"
 #include "events/dice/monopoly/MonopolyRules.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameStatics.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/LayerMessagePopup.h"
 #include "foundation/Localization.h"
 #include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
@@ -22,7 +33,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 int LayerMonopoly::endTime = -1;
 std::uint8_t LayerMonopoly::isMonopoly = 0;
@@ -256,6 +270,9 @@ void LayerMonopoly::build() {
     }
     play(panelTimeline_.get(), {0, -1, false});
     play(diceTimeline_.get(), {0, -1, false});
+    if (getBuiltCount() >= kMonopolyBuildings) {
+        showRoundComplete();
+    }
     onTick();
     schedule([this](float) { onTick(); }, 1.0f, "monopoly_tick");
 }
@@ -353,14 +370,23 @@ void LayerMonopoly::onButtonTouch(engine::Widget* button, engine::TouchEventType
     switch (button->getTag()) {
     case kTagHelp:
         if (!getChildByName(LayerMonopolyHelp::kNodeName)) {
-            addChild(std::make_shared<LayerMonopolyHelp>(), 1, LayerMonopolyHelp::kNodeName);
+            addChild(LayerMonopolyHelp::create(), 1, LayerMonopolyHelp::kNodeName);
         }
         break;
     case kTagClose:
         close();
         break;
+    case kTagThrow:
+        throwDice();
+        break;
     case kTagPlay:
         SceneHome::requestLayer(kLayerLevelStart);
+        break;
+    case kTagBuild:
+        buildNext();
+        break;
+    case kTagClaim:
+        claimRoundPrize();
         break;
     default:
         break;
@@ -368,7 +394,8 @@ void LayerMonopoly::onButtonTouch(engine::Widget* button, engine::TouchEventType
 }
 
 void LayerMonopoly::close() {
-    if (isClosing()) {
+    // A move runs to its landing: the die it spent always walks and pays.
+    if (isClosing() || moving_) {
         return;
     }
     if (isShown(panel_)) {
@@ -539,12 +566,7 @@ void LayerMonopoly::applyLanguage() {
     setTextByIdLines(message_, kMessageRow, 3);
     setTextById(playLabel_, kPlayLabelRow);
     refreshDiceLabel(-1);
-    if (extraCoins_) {
-        setTextFitted(extraCoins_, "+" + std::to_string(getExtraCoins()));
-    }
-    if (cash_) {
-        setTextFitted(cash_, std::to_string(getCash()));
-    }
+    redrawCounters();
     const int built = getBuiltCount();
     for (int k = 0; k < kMonopolyBuildings; ++k) {
         const bool standing = k < built;
@@ -589,14 +611,563 @@ void LayerMonopoly::onTick() {
 
 void LayerMonopoly::addCash(int n) {
     addClamped(kCashKey, getCash(), n);
-    if (cash_) {
-        setTextFitted(cash_, std::to_string(getCash()));
-    }
+    redrawCounters();
 }
 
 void LayerMonopoly::addExtraCoins(int n) {
     addClamped(kExtraCoinKey, getExtraCoins(), n);
+    redrawCounters();
+}
+
+void LayerMonopoly::redrawCounters() {
+    if (cash_) {
+        setTextFitted(cash_, std::to_string(getCash()));
+    }
     if (extraCoins_) {
         setTextFitted(extraCoins_, "+" + std::to_string(getExtraCoins()));
     }
+}
+
+engine::Vec2 LayerMonopoly::designPoint(engine::Vec2 point) const {
+    return isTallScreen() ? engine::Vec2{point.x, point.y + kTallScreenOffset} : point;
+}
+
+// =================================================================================================
+// [SECTION] Throw and walk
+// =================================================================================================
+
+namespace {
+constexpr int kStepCashEntry = 3420;
+constexpr int kStartEffectEntry = 3421;
+constexpr int kPlaneEntry = 3422;
+constexpr const char* kThrowSound = "qx_dro_today";
+constexpr const char* kStepSound = "qx_bac_wide";
+constexpr const char* kFlySound = "qx_fir_offer";
+constexpr const char* kPlaneSound = "qx_bcl_aeroplane";
+constexpr const char* kPlaneLandSound = "qx_you_parameter";
+constexpr const char* kThrowParticle = "leave/ub_par_flight.plist";
+constexpr const char* kThrowParticle2 = "leave/ub_und_should.plist";
+constexpr engine::Vec2 kThrowParticleAt{244.36f, 16.07f};
+constexpr engine::Color3B kThrownColor{160, 160, 160};
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr float kJumpSeconds = 0.23f;
+constexpr float kJumpHeight = 25.0f;
+constexpr float kStepCashRise = 25.0f;
+constexpr int kStepCashFrames = 60;
+constexpr int kStartEffectFrames = 75;
+constexpr int kPlaneFrames = 131;
+constexpr float kPlaneLandDelay = 94.0f / 60.0f;
+constexpr float kPlaneGoDelay = 37.0f / 60.0f;
+constexpr engine::Vec2 kPlaneAt{360.0f, 640.0f};
+constexpr float kRewardFlyScale = 0.6f;
+constexpr int kTokenZ = 10;
+
+std::string faceAnimation(int face) {
+    return "dice_throw" + std::to_string(face);
+}
+} // namespace
+
+void LayerMonopoly::throwDice() {
+    if (moving_ || building_ || getDiceCount() <= 0) {
+        return;
+    }
+    moving_ = true;
+    if (auto* close = dynamic_cast<engine::Widget*>(closeButton_)) {
+        close->setEnabled(false);
+    }
+    addDice(-1);
+    refreshDiceLabel(-1);
+    playSound(kThrowSound);
+    refreshBuildBoard(BuildCashBoardStatus::Out);
+    animateDiceButton();
+    const int leftDraw = std::rand();
+    const int rightDraw = std::rand();
+    const MonopolyFaces faces = throwFaces(leftDraw, rightDraw);
+    stepsLeft = faces.steps();
+    rollDice(faces.left, faces.right);
+}
+
+void LayerMonopoly::animateDiceButton() {
+    auto* button = dynamic_cast<engine::Widget*>(diceButton_);
+    if (!button) {
+        return;
+    }
+    play(diceTimeline_.get(), {25, -1, false});
+    button->setEnabled(false);
+    button->setColor(kThrownColor);
+    button->setScale(1.0f);
+    auto pop = engine::CallFunc::create([this] {
+        if (engine::Node* holder = diceCount_ ? diceCount_->getParent() : nullptr) {
+            holder->setScale(1.5f);
+            holder->runAction(engine::Sequence::create(engine::ScaleTo::create(0.18f, 1.9f),
+                                                       engine::DelayTime::create(0.02f),
+                                                       engine::ScaleTo::create(0.18f, 1.5f)));
+        }
+        if (diceLabel_ && isShown(diceButton_)) {
+            diceLabel_->setScale(1.0f);
+            diceLabel_->runAction(engine::Sequence::create(engine::ScaleTo::create(0.18f, 1.22f),
+                                                           engine::ScaleTo::create(0.2f, 0.1f),
+                                                           engine::Hide::create()));
+        }
+        addParticleEffect(diceButton_, kThrowParticle, kThrowParticleAt, {0.5f, 0.5f}, 1.5f);
+        addParticleEffect(diceButton_, kThrowParticle2, kThrowParticleAt, {0.5f, 0.5f}, 1.7f);
+    });
+    button->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 0.8f),
+        engine::CallFunc::create([button] { button->setColor(kWhite); }),
+        engine::ScaleTo::create(0.1f, 1.0f), pop, engine::DelayTime::create(0.5f),
+        engine::CallFunc::create([this] { play(diceTimeline_.get(), kDiceIdle); })));
+}
+
+void LayerMonopoly::rollDice(int left, int right) {
+    engine::SkeletonNode* leftDie = dice_[0];
+    engine::SkeletonNode* rightDie = dice_[1];
+    if (!leftDie || !rightDie) {
+        // Without the dice group the walk still starts when the dice would have stopped.
+        runAfterDelay(
+            this, [this] { stepToken(); }, 1.35f);
+        return;
+    }
+    leftDie->setPosition(
+        {static_cast<float>(-(std::rand() % 25) - 40), static_cast<float>(std::rand() % 25 - 15)});
+    rightDie->setPosition(
+        {static_cast<float>(std::rand() % 25 + 55), static_cast<float>(std::rand() % 25 - 15)});
+    leftDie->setAnimation(0, "dice_throw", false);
+    leftDie->addAnimation(0, faceAnimation(left), false);
+    for (engine::SkeletonNode* die : dice_) {
+        die->stopAllActions();
+        die->setVisible(false);
+    }
+    leftDie->runAction(engine::Sequence::create(
+        engine::Show::create(), engine::FadeIn::create(0.01f), engine::DelayTime::create(2.3f),
+        engine::FadeOut::create(0.5f), engine::Hide::create()));
+    rightDie->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.04f), engine::Show::create(), engine::FadeIn::create(0.01f),
+        engine::CallFunc::create(
+            [rightDie, right] { rightDie->setAnimation(0, faceAnimation(right), false); }),
+        engine::DelayTime::create(1.3f), engine::CallFunc::create([this] { stepToken(); }),
+        engine::DelayTime::create(1.0f), engine::FadeOut::create(0.5f), engine::Hide::create()));
+}
+
+void LayerMonopoly::stepToken() {
+    const int pos = getUserPos();
+    if (stepsLeft >= 1) {
+        placeTokenOn(pos);
+        play(tokenTimeline_.get(), {0, -1, false});
+        playSound(kStepSound);
+        const int next = nextCell(pos);
+        --stepsLeft;
+        engine::Node* cell = getCell(next);
+        if (!token_ || !cell || !cell->getParent() || !token_->getParent()) {
+            arriveAt(next);
+            return;
+        }
+        const engine::Vec2 world = cell->getParent()->convertToWorldSpace(cell->getPosition());
+        token_->runAction(engine::Sequence::create(
+            engine::JumpTo::create(kJumpSeconds, token_->getParent()->convertToNodeSpace(world),
+                                   kJumpHeight, 1),
+            engine::CallFunc::create([this, next] { arriveAt(next); })));
+        return;
+    }
+    if (pos == kMonopolyPlaneCell) {
+        flyPlane();
+        return;
+    }
+    land(pos);
+}
+
+void LayerMonopoly::arriveAt(int cell) {
+    // The new cell, whatever its landing pays and the step's cash are stored together.
+    engine::KeyValueStore::instance().batch([&] {
+        // The token rides with the cell it stands on.
+        if (engine::Node* target = getCell(cell); target && token_ && target->getParent()) {
+            token_->reparent(target->getParent(), kTokenZ);
+        }
+        setStoredInt(kUserPosKey, cell);
+        placeTokenOn(cell);
+        stepToken();
+        const int cash = stepCash(std::rand());
+        showStepCash(cell, cash);
+        addCash(cash);
+    });
+}
+
+void LayerMonopoly::showStepCash(int cell, int cash) {
+    engine::Node* target = getCell(cell);
+    if (!target || !target->getParent()) {
+        return;
+    }
+    engine::Node* label =
+        playLayoutEffect(target->getParent(), getEncString(kStepCashEntry), kStepCashFrames,
+                         target->getPosition() + engine::Vec2{0.0f, kStepCashRise});
+    if (label) {
+        setTextFitted(textChild(label->getChildByName("step_cash_text")),
+                      "+" + std::to_string(cash));
+    }
+}
+
+void LayerMonopoly::flyPlane() {
+    std::shared_ptr<engine::Node> effect = engine::loadLayout(getEncString(kPlaneEntry));
+    if (!effect) {
+        effect = engine::Node::create();
+    }
+    effect->setPosition(designPoint(kPlaneAt));
+    addChild(effect, 1);
+    if (auto timeline = engine::loadTimeline(getEncString(kPlaneEntry))) {
+        effect->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, kPlaneFrames, false);
+    }
+    playSound(kPlaneSound);
+    effect->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kPlaneLandDelay),
+        engine::CallFunc::create([] { playSound(kPlaneLandSound); }),
+        engine::DelayTime::create(kPlaneGoDelay), engine::CallFunc::create([this] {
+            stepsLeft = kMonopolyPlaneSteps;
+            stepToken();
+        }),
+        engine::RemoveSelf::create()));
+}
+
+// =================================================================================================
+// [SECTION] Landings
+// =================================================================================================
+
+void LayerMonopoly::land(int cell) {
+    moving_ = false;
+    if (auto* close = dynamic_cast<engine::Widget*>(closeButton_)) {
+        close->setEnabled(true);
+    }
+    if (auto* button = dynamic_cast<engine::Widget*>(diceButton_)) {
+        button->setEnabled(true);
+    }
+    play(tokenTimeline_.get(), kTokenIdle);
+    payLanding(cell);
+    if (landingAt(cell).kind != MonopolyLandingKind::RandomReward) {
+        refreshAfterLanding();
+    }
+}
+
+void LayerMonopoly::refreshAfterLanding() {
+    refreshBuildBoard(BuildCashBoardStatus::In);
+    refreshButtons();
+}
+
+void LayerMonopoly::payLanding(int cell) {
+    const MonopolyLanding landing = landingAt(cell);
+    const engine::Vec2 to = designPoint(kMonopolyCollectPoint);
+    switch (landing.kind) {
+    case MonopolyLandingKind::StartBonus:
+        if (engine::Node* start = getCell(0); start && start->getParent()) {
+            playLayoutEffect(start->getParent(), getEncString(kStartEffectEntry),
+                             kStartEffectFrames, start->getPosition());
+        }
+        addCash(landing.amount);
+        break;
+    case MonopolyLandingKind::Item:
+        ItemManager::flyItemIcon(landing.item, getParent(), designPoint(landing.from), to,
+                                 landing.amount, kRewardFlyScale);
+        playSound(kFlySound);
+        break;
+    case MonopolyLandingKind::Coins:
+        ItemCoins::flyCoins(getParent(), designPoint(landing.from), to, landing.amount);
+        break;
+    case MonopolyLandingKind::PickBoxes:
+        addChild(LayerMonopolyPickBoxes::create(), 1);
+        break;
+    case MonopolyLandingKind::RandomReward:
+        showRandomReward();
+        break;
+    case MonopolyLandingKind::Plane:
+    case MonopolyLandingKind::Nothing:
+        break;
+    }
+}
+
+// =================================================================================================
+// [SECTION] Random reward
+// =================================================================================================
+
+namespace {
+constexpr int kRandomRewardEntry = 3423;
+constexpr const char* kRandomOpenSound = "qx_syn_programme";
+constexpr const char* kRandomFlySound = "qx_del_design";
+constexpr const char* kRandomArriveSound = "qx_fes_generosity";
+constexpr int kPopupOpenEnd = 40;
+constexpr int kPopupCloseStart = 182;
+constexpr int kPopupCloseEnd = 204;
+constexpr float kPopupCloseSeconds = 22.0f / 60.0f;
+constexpr int kRandomRewards = 3;
+
+// The gain is the player's from the draw on; the popup's flight only shows it.
+void storeRandomGain(const MonopolyRandomReward& reward) {
+    switch (reward.gain) {
+    case MonopolyRandomGain::Cash:
+        addClamped(kCashKey, LayerMonopoly::getCash(), reward.amount);
+        break;
+    case MonopolyRandomGain::Die:
+        LayerMonopoly::addDice(reward.amount);
+        break;
+    case MonopolyRandomGain::ExtraCoins:
+        addClamped(kExtraCoinKey, LayerMonopoly::getExtraCoins(), reward.amount);
+        break;
+    }
+}
+} // namespace
+
+void LayerMonopoly::showRandomReward() {
+    const MonopolyRandomReward reward = randomRewardOf(std::rand());
+    storeRandomGain(reward);
+    std::shared_ptr<engine::Node> popup = engine::loadLayout(getEncString(kRandomRewardEntry));
+    engine::Node* panel = child(popup.get(), "panel");
+    engine::Node* fly = child(panel, "fly");
+    if (!popup || !fly) {
+        redrawCounters();
+        refreshDiceLabel(-1);
+        refreshAfterLanding();
+        return;
+    }
+    popup->setPositionY(isTallScreen() ? kTallScreenOffset : 0.0f);
+    addChild(popup, 5, kRandomRewardName);
+    addDimLayer(child(popup.get(), "bg"));
+    std::shared_ptr<engine::Timeline> timeline =
+        engine::loadTimeline(getEncString(kRandomRewardEntry));
+    if (timeline) {
+        popup->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, kPopupOpenEnd, false);
+    }
+    playSound(kRandomOpenSound);
+    const int drawn = static_cast<int>(reward.gain);
+    setTextById(textChild(child(panel, "title")), reward.titleRow);
+    setTextFitted(textChild(child(panel, "amount")), reward.label);
+    if (reward.gain == MonopolyRandomGain::ExtraCoins) {
+        setTextFitted(textChild(child(panel, "amount2")), reward.label);
+    }
+    for (int i = 0; i < kRandomRewards; ++i) {
+        const std::string n = std::to_string(i + 1);
+        if (engine::Node* group = child(panel, ("reward_" + n).c_str())) {
+            group->setVisible(i == drawn);
+        }
+        if (engine::Node* image = child(fly, ("Image" + n).c_str())) {
+            image->setVisible(i == drawn);
+        }
+    }
+    fly->setVisible(false);
+    const engine::Vec2 target = isTallScreen() ? reward.tallTarget : reward.target;
+    engine::Node* popupNode = popup.get();
+    fly->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::Show::create(),
+         engine::CallFunc::create([] { playSound(kRandomFlySound); }),
+         engine::Spawn::create(engine::MoveTo::create(0.8f, target),
+                               engine::ScaleTo::create(0.8f, 0.5f)),
+         engine::Hide::create(), engine::CallFunc::create([this, reward] {
+             playSound(kRandomArriveSound);
+             redrawCounters();
+             refreshDiceLabel(-1);
+             if (reward.gain == MonopolyRandomGain::Cash) {
+                 refreshAfterLanding();
+             }
+         }),
+         engine::DelayTime::create(0.5f), engine::CallFunc::create([timeline] {
+             if (timeline) {
+                 timeline->gotoFrameAndPlay(kPopupCloseStart, kPopupCloseEnd, false);
+             }
+         }),
+         engine::DelayTime::create(kPopupCloseSeconds), engine::CallFunc::create([this, popupNode] {
+             refreshAfterLanding();
+             popupNode->removeFromParent();
+         })}));
+}
+
+// =================================================================================================
+// [SECTION] Buildings
+// =================================================================================================
+
+namespace {
+constexpr int kBuildingEffectEntry = 3424;
+constexpr const char* kConstructSound = "qx_but_honolulu";
+constexpr const char* kStandingSound = "qx_reg_definition";
+constexpr float kConstructDelay = 0.25f;
+constexpr float kConstructSeconds = 11.0f / 6.0f;
+constexpr int kBuildingEffectFrames = 210;
+} // namespace
+
+void LayerMonopoly::buildNext() {
+    if (building_ || moving_) {
+        return;
+    }
+    const int built = getBuiltCount();
+    const std::optional<int> cost = nextBuildCost(built);
+    if (!cost || getCash() < *cost) {
+        return;
+    }
+    building_ = true;
+    refreshBuildBoard(BuildCashBoardStatus::Out);
+    if (engine::Node* board = getBuildBoard()) {
+        board->removeChildByName(kGlowName);
+    }
+    const std::array<Item, 3> rewards = buildRewardsOf(std::rand());
+    // The payment, the building and its rewards together: the construction only shows them.
+    engine::KeyValueStore::instance().batch([&] {
+        addCash(-*cost);
+        setStoredInt(kFinishKey, built + 1);
+        for (std::size_t i = 0; i < rewards.size(); ++i) {
+            buildRewards_[i] = PendingReward::hold(this, rewards[i].kind, rewards[i].count);
+        }
+    });
+    runAfterDelay(
+        this, [this, built] { raiseBuilding(built); }, kConstructDelay);
+}
+
+void LayerMonopoly::raiseBuilding(int built) {
+    playSound(kConstructSound);
+    engine::Node* plot = plots_[static_cast<std::size_t>(built)];
+    if (plot) {
+        plot->setVisible(false);
+    }
+    if (buildGroup_ && plot) {
+        if (std::shared_ptr<engine::Node> effect =
+                engine::loadLayout(getEncString(kBuildingEffectEntry))) {
+            effect->setPosition(plot->getPosition());
+            buildGroup_->addChild(effect, 0, kBuildingEffectName);
+            if (auto timeline = engine::loadTimeline(getEncString(kBuildingEffectEntry))) {
+                effect->runAction(timeline);
+                timeline->gotoFrameAndPlay(0, kBuildingEffectFrames, false);
+            }
+        }
+    }
+    runAfterDelay(
+        this,
+        [this, built] {
+            if (buildGroup_) {
+                buildGroup_->removeChildByName(kBuildingEffectName);
+            }
+            if (engine::Node* building = buildings_[static_cast<std::size_t>(built)]) {
+                building->setVisible(true);
+                building->setScale(0.0f);
+                building->setOpacity(0);
+                building->runAction(engine::Spawn::create(
+                    engine::FadeIn::create(0.5f),
+                    engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.0f, 1.5f),
+                                             engine::ScaleTo::create(0.2f, 1.1f, 0.8f),
+                                             engine::ScaleTo::create(0.1f, 1.0f, 1.05f),
+                                             engine::ScaleTo::create(0.1f, 1.0f, 1.0f))));
+            }
+            playSound(kStandingSound);
+            runAfterDelay(
+                this, [this] { openBuildReward(); }, kConstructSeconds);
+        },
+        kConstructSeconds);
+}
+
+void LayerMonopoly::openBuildReward() {
+    isMonopoly = 1;
+    addChild(LayerMonopolyBuildReward::create(std::exchange(buildRewards_, {})), 1);
+}
+
+void LayerMonopoly::onRewardClosed() {
+    building_ = false;
+    if (getBuiltCount() >= kMonopolyBuildings) {
+        showRoundComplete();
+    }
+    applyLanguage();
+    refreshBuildBoard(BuildCashBoardStatus::In);
+    play(panelTimeline_.get(), {0, -1, false});
+    play(diceTimeline_.get(), {0, -1, false});
+    refreshButtons();
+}
+
+// =================================================================================================
+// [SECTION] Round prize
+// =================================================================================================
+
+namespace {
+constexpr int kRoundCompleteEntry = 3431;
+constexpr const char* kMessageLayout = "reasonable/braz_pick.csb";
+constexpr const char* kRoundSound = "qx_pre_motorbike";
+constexpr const char* kRoundParticle = "leave/ub_tak_cinema.plist";
+constexpr engine::Vec2 kRoundParticleAt{160.0f, -70.0f};
+constexpr int kRoundTitleRow = 312;
+constexpr int kRoundMessageRow = 313;
+constexpr int kRoundClaimRow = 248;
+constexpr int kRoundCloseStart = 262;
+constexpr int kRoundCloseEnd = 284;
+constexpr engine::Vec2 kPrizeFrom{360.0f, 640.0f};
+constexpr int kMessageZ = 10;
+
+int roundPrize() {
+    return addCounter(LayerMonopoly::kRoundPrize, LayerMonopoly::getExtraCoins());
+}
+} // namespace
+
+engine::Node* LayerMonopoly::getRoundComplete() const {
+    return getChildByName(kRoundCompleteName);
+}
+
+void LayerMonopoly::showRoundComplete() {
+    if (getRoundComplete()) {
+        return;
+    }
+    playSound(kRoundSound);
+    std::shared_ptr<engine::Node> popup = engine::loadLayout(getEncString(kRoundCompleteEntry));
+    if (!popup) {
+        return;
+    }
+    popup->setPositionY(isTallScreen() ? kTallScreenOffset : 0.0f);
+    addChild(popup, 5, kRoundCompleteName);
+    addDimLayer(child(popup.get(), "bg"));
+    roundTimeline_ = engine::loadTimeline(getEncString(kRoundCompleteEntry));
+    if (roundTimeline_) {
+        popup->runAction(roundTimeline_);
+        roundTimeline_->gotoFrameAndPlay(0, kPopupOpenEnd, false);
+    }
+    engine::Node* panel = child(popup.get(), "panel");
+    engine::Node* claim = child(panel, "btn_claim");
+    if (claim) {
+        claim->setTag(kTagClaim);
+        bindButton(claim);
+    }
+    engine::Node* title = child(panel, "title");
+    setTextById(textChild(title), kRoundTitleRow);
+    setTextByIdLines(textChild(child(panel, "message")), kRoundMessageRow, 2);
+    setTextById(textChild(claim), kRoundClaimRow);
+    showTitleForLanguage(child(panel, "title_pic"), title);
+    addParticleEffect(panel, kRoundParticle, kRoundParticleAt, {0.5f, 0.5f}, 1.0f);
+    setTextFitted(textChild(child(panel, "prize")), std::to_string(roundPrize()));
+}
+
+void LayerMonopoly::claimRoundPrize() {
+    engine::Node* popup = getRoundComplete();
+    if (claiming_ || !popup) {
+        return;
+    }
+    claiming_ = true;
+    if (auto* claim = dynamic_cast<engine::Widget*>(child(child(popup, "panel"), "btn_claim"))) {
+        claim->setEnabled(false);
+    }
+    if (roundTimeline_) {
+        roundTimeline_->gotoFrameAndPlay(kRoundCloseStart, kRoundCloseEnd, false);
+    }
+    // The prize is owed from the reset on: a relaunch pays what the coins had not yet brought.
+    engine::KeyValueStore::instance().batch([&] {
+        ItemCoins::flyCoins(getParent(), designPoint(kPrizeFrom),
+                            designPoint(kMonopolyCollectPoint), roundPrize());
+        reset();
+    });
+    runAfterDelay(
+        this, [this] { startNewRound(); }, kRemoveDelay);
+}
+
+void LayerMonopoly::startNewRound() {
+    LayerMessagePopup::open(this, kMessageLayout, LayerMessagePopup::kDiceBoardTexts, kMessageZ);
+    applyLanguage();
+    refreshBuildBoard(BuildCashBoardStatus::In);
+    if (diceButton_) {
+        diceButton_->setVisible(false);
+    }
+    play(panelTimeline_.get(), {0, -1, false});
+    play(diceTimeline_.get(), {0, -1, false});
+    refreshButtons();
+    schedule([this](float) { onTick(); }, 1.0f, "monopoly_tick");
+    removeChildByName(kRoundCompleteName);
+    claiming_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PopupBase.h"
+#include "scenes/PendingReward.h"
 
 #include <array>
 #include <cstdint>
@@ -20,11 +21,22 @@ enum class BuildCashBoardStatus { In = 0, Out = 1, Hold = 2, Idle = 3 };
 // inventory, the icon and the arrival queue read it without an open board.
 class LayerMonopoly : public PopupBase {
 public:
-    enum Tag { kTagHelp = 0, kTagClose = 1, kTagThrow = 2, kTagPlay = 3, kTagBuild = 4 };
+    enum Tag {
+        kTagHelp = 0,
+        kTagClose = 1,
+        kTagThrow = 2,
+        kTagPlay = 3,
+        kTagBuild = 4,
+        kTagClaim = 5
+    };
 
     static constexpr int kRunLength = 432000;
     /// The node name of the board on the home scene; one board at a time.
     static constexpr const char* kNodeName = "layerMonopoly";
+    static constexpr const char* kRandomRewardName = "ui_monopoly_rand_reward";
+    static constexpr const char* kRoundCompleteName = "ui_dream_dash_level_complete";
+    static constexpr const char* kBuildingEffectName = "nodeBuilding";
+    static constexpr int kRoundPrize = 40000;
     // -1 until first read from "monopoly_endTime".
     static int endTime;
     // Set by the build flow while its reward popup shows.
@@ -67,6 +79,18 @@ public:
     void applyLanguage();
     void refreshDiceLabel(int mode);
     void onTick();
+    /// One step of the walk, or the landing once no steps are left.
+    void stepToken();
+    /// The plane cell: twelve more steps.
+    void flyPlane();
+    /// The popup of cells 3 and 14; its gain is stored as it opens.
+    void showRandomReward();
+    /// A reward popup of the board has closed: the round prize once all twelve stand, and the
+    /// controls redrawn.
+    void onRewardClosed();
+    void showRoundComplete();
+    /// From the throw until the landing is handled; the board does not close meanwhile.
+    bool isMoving() const { return moving_; }
 
     engine::Node* getCloseButton() const { return closeButton_; }
     engine::Node* getHelpButton() const { return helpButton_; }
@@ -80,6 +104,7 @@ public:
     engine::Timeline* getDiceButtonTimeline() const { return diceTimeline_.get(); }
     engine::Text* getCountdownText() const { return countdown_; }
     engine::Text* getDiceCountText() const { return diceCount_; }
+    engine::Node* getRoundComplete() const;
 
     int stepsLeft = 0;
 
@@ -91,8 +116,29 @@ private:
     void placeTokenOn(int cell);
     void refreshTicketPanel();
     void close();
+    void throwDice();
+    void animateDiceButton();
+    void rollDice(int left, int right);
+    void arriveAt(int cell);
+    void land(int cell);
+    void payLanding(int cell);
+    void showStepCash(int cell, int cash);
+    void redrawCounters();
+    void refreshAfterLanding();
+    void buildNext();
+    void raiseBuilding(int built);
+    void openBuildReward();
+    void claimRoundPrize();
+    void startNewRound();
+    engine::Vec2 designPoint(engine::Vec2 point) const;
 
     bool built_ = false;
+    bool moving_ = false;
+    bool building_ = false;
+    bool claiming_ = false;
+    // The building's rewards, held from the build tap until its popup flies them.
+    std::array<PendingReward, 3> buildRewards_{};
+    std::shared_ptr<engine::Timeline> roundTimeline_;
     int panelChanges_ = 0;
     int diceButtonChanges_ = 0;
     engine::Node* topBar_ = nullptr;

@@ -1,6 +1,8 @@
 #include "events/dice/monopoly/MonopolyFeature.h"
 
+#include "board/LayerLevelWin.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/dice/monopoly/LayerMonopolyLevelWin.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/ItemManager.h"
 
@@ -11,4 +13,6 @@ void registerMonopolyFeature() {
     ItemManager::registerFeatureItem(
         GameItem::MonopolyDice,
         {.add = &LayerMonopoly::addDice, .count = &LayerMonopoly::getDiceCount});
+    LayerLevelWin::registerEventPanel(
+        {kActivityMonopoly, &LayerMonopolyLevelWin::create, LayerMonopolyLevelWin::kNodeName});
 }

@@ -915,7 +915,8 @@ void SceneJackpot::endUnpaidDrop() {
 // [SECTION] rewards and confetti ---------------------------------------------------------------
 
 void SceneJackpot::grantPocketReward(int pocket) {
-    if (pocket == kJackpotFreeDropPocket && busy_ && refund_.isHeld()) {
+    // A drop is under way from its release to its reset, its own reward show included.
+    if (pocket == kJackpotFreeDropPocket && busy_) {
         grantFreeDropDuringDrop();
         return;
     }

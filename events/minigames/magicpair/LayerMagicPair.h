@@ -3,18 +3,14 @@
 // The magic pair event: its stored state and rules as statics, and the event screen with the
 // eight-stage path, its chests and the sequence that shows a won stage.
 
-#include "foundation/PopupBase.h"
-#include "scenes/PendingReward.h"
+#include "events/minigames/LayerStagePath.h"
+#include "events/minigames/StageChest.h"
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace engine {
 class LoadingBar;
-class SkeletonNode;
-class Text;
-class Timeline;
 } // namespace engine
 
 /// What the owned tickets pay for from the current stage on: the stages paid, the tickets left
@@ -25,11 +21,9 @@ struct MagicPairPlayable {
     float nextCost = 0.0f;
 };
 
-class LayerMagicPair : public PopupBase {
+class LayerMagicPair : public LayerStagePath {
 public:
-    enum Tag { kCloseTag = 0, kPlayTag = 1, kHelpTag = 2, kShopTag = 3 };
     static constexpr int kRunLength = 172800;
-    static constexpr int kStages = 8;
     // -1 until first read from "magicpair_run_endtime".
     static int endTime;
     static int getLeftTime();
@@ -40,7 +34,6 @@ public:
     static constexpr std::array<float, kStages> stagePercents{5, 13, 30, 38, 55, 64, 80, 89};
     /// The path's fill at chest k (1..4), the chest of stage 2k.
     static constexpr std::array<float, 4> chestPercents{22, 48, 73, 100};
-    static constexpr int kChests = 4;
     /// The string-table entry of the card board's node name.
     static constexpr int kBoardNameEntry = 3455;
     static int stageCost(int stage);
@@ -60,52 +53,29 @@ public:
     static bool shouldAutoShow();
     static void markShown();
 
-    void onEnter() override;
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
-    /// Redraws the path from the stored stage; shows a won stage's finish when one waits.
-    void refreshView();
-    /// The countdown, tickets, cost and the short-of-tickets hint.
-    void onTick();
+    LayerMagicPair();
+    void refreshView() override;
 
-    engine::Node* getPanel() const { return panel_; }
-    engine::Widget* getPlayButton() const { return play_; }
-    engine::Widget* getCloseButton() const { return close_; }
     engine::LoadingBar* getBar() const { return bar_; }
-    engine::Timeline* getMarkerTimeline(int i) const;
-    engine::Timeline* getChestTimeline(int j) const;
-    engine::SkeletonNode* getCurtain() const { return curtain_; }
     bool isFinishing() const { return finishing_; }
     int refreshCount = 0; ///< redraws so far
 
 private:
-    void build();
-    void bindPath(engine::Node* path);
-    void startPlay();
-    void openBoard();
-    void runFinishSequence(int stage, engine::Node* marker);
+    void buildParts() override;
+    void payStage() override;
+    void afterPlay(engine::Node* parent) override;
+    std::shared_ptr<engine::Node> createShop() override;
+    std::shared_ptr<engine::Node> createHelp() override;
+    void runFinishSequence(int stage);
     /// Stores the won stage: the flag cleared, the stage raised (up to 8) and a chest's rewards
     /// held, in one batch.
     void finishStage(int stage);
-    void holdChest(int stage);
     void openStageChest(int stage);
     void fillBar(float to, float seconds);
     void enablePlay();
 
-    engine::Node* panel_ = nullptr;
-    engine::Widget* close_ = nullptr;
-    engine::Widget* play_ = nullptr;
-    engine::Text* tickets_ = nullptr;
-    engine::Text* cost_ = nullptr;
-    engine::Text* hint_ = nullptr;
-    engine::Text* countdown_ = nullptr;
     engine::LoadingBar* bar_ = nullptr;
-    engine::SkeletonNode* curtain_ = nullptr;
-    std::array<engine::Node*, kStages> markers_{};
-    std::array<std::shared_ptr<engine::Timeline>, kStages> markerTimelines_{};
-    std::array<engine::Node*, kChests> chests_{};
-    std::array<std::shared_ptr<engine::Timeline>, kChests> chestTimelines_{};
-    std::vector<PendingReward> chest_;
-    bool built_ = false;
+    StageChest chest_;
     bool finishing_ = false;
 };
 

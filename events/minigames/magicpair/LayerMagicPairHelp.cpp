@@ -22,18 +22,19 @@ constexpr int kThirdRow = 506;
 
 std::shared_ptr<LayerMagicPairHelp> LayerMagicPairHelp::create() {
     auto popup = std::make_shared<LayerMagicPairHelp>();
-    popup->init();
+    popup->init({kLayoutEntry, kHelpDimOpacity, kCloseStart, kCloseEnd});
     return popup;
 }
 
-void LayerMagicPairHelp::init() {
+void LayerMagicPairHelp::init(const Style& style) {
+    style_ = style;
     playSound(kOpenSound);
-    engine::Node* root = openLayout(getEncString(kLayoutEntry));
+    engine::Node* root = openLayout(getEncString(style.layoutEntry));
     if (!root) {
         return;
     }
     if (engine::Node* dim = addDimLayer(root->getChildByName("bg"))) {
-        dim->setOpacity(kHelpDimOpacity);
+        dim->setOpacity(style.dimOpacity);
     }
     playFrames(0, kOpenEnd);
     engine::Node* panel = root->getChildByName("panel");
@@ -53,5 +54,5 @@ void LayerMagicPairHelp::onButtonTouch(engine::Widget* button, engine::TouchEven
     if (type != engine::TouchEventType::Ended || !button) {
         return;
     }
-    closePopup(kCloseStart, kCloseEnd);
+    closePopup(style_.closeStart, style_.closeEnd);
 }

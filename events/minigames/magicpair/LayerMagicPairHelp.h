@@ -1,9 +1,11 @@
 #pragma once
 
-// The magic pair's rules, opened by the event screen's help button.
+// The rules of the magic pair, opened by the event screen's help button; the monkey run shows
+// its rules the same way.
 
 #include "foundation/PopupBase.h"
 
+#include <cstdint>
 #include <memory>
 
 class LayerMagicPairHelp : public PopupBase {
@@ -13,6 +15,15 @@ public:
     static std::shared_ptr<LayerMagicPairHelp> create();
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
 
+protected:
+    struct Style {
+        int layoutEntry;
+        std::uint8_t dimOpacity;
+        int closeStart; ///< closing frames; start = end plays none
+        int closeEnd;
+    };
+    void init(const Style& style);
+
 private:
-    void init();
+    Style style_{};
 };

@@ -1,5 +1,9 @@
 #include "events/offers/wheel/LayerMagicalSale.h"
 
+#include "engine/Actions.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Media.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/EffectNodes.h"
@@ -42,6 +46,19 @@ constexpr int kTextRow = 21;
 constexpr int kTopTierRow = 24;
 constexpr int kTrackCaptionRow = 23;
 constexpr int kPercentCaptionRow = 22;
+constexpr int kHeadingRow = 20;
+constexpr int kCelebrationEntry = 3410;
+// Each tier panel's unlock timeline: entries 3411 to 3414.
+constexpr int kFirstTierTimelineEntry = 3411;
+constexpr int kUnlockStart = 110;
+constexpr int kUnlockEnd = 336;
+constexpr int kUnlockedFrame = 361;
+constexpr int kCelebrationEnd = 93;
+constexpr float kCelebrationSeconds = 1.55f;
+constexpr float kCelebrationScale = 1.3f;
+constexpr engine::Vec2 kCelebrationAt{200.0f, 640.0f};
+constexpr int kPercentStart = 50;
+constexpr int kPercentEnd = 130;
 
 // The star track's steps, in seconds after the one before.
 constexpr float kFirstWait = 0.5f;
@@ -162,6 +179,13 @@ void LayerMagicalSale::onEnter() {
     setTextFitted(textChild(panel_->getChildByName("top_tier")), row(kTopTierRow));
     setTextFitted(textChild(panel_->getChildByName("track_caption")), row(kTrackCaptionRow));
     setTextFitted(textChild(panel_->getChildByName("percent_caption")), row(kPercentCaptionRow));
+    engine::Node* title = panel_->getChildByName("title");
+    setTextFitted(textChild(title), row(kHeadingRow));
+    showTitleForLanguage(panel_->getChildByName("title_pic"), title);
+    for (int i = 0; i < kTierPanelCount; ++i) {
+        tierTimelines_[static_cast<std::size_t>(i)] =
+            runLayoutTimeline(tierPanel(i), kFirstTierTimelineEntry + i);
+    }
     badge_ = NodeOfferCountdown::create();
     badge_->bindNode(panel_->getChildByName("badge"), this, getEncString(kBadgeTimelineEntry));
     badge_->refreshView(getLeftTime());
@@ -201,6 +225,9 @@ void LayerMagicalSale::refreshView() {
     }
     for (int i = 0; i < kTierPanelCount; ++i) {
         show(("tier_unlocked" + std::to_string(i + 1)).c_str(), tier > i);
+        if (const auto& timeline = tierTimelines_[static_cast<std::size_t>(i)]) {
+            timeline->gotoFrameAndPause(tier > i ? kUnlockedFrame : 0);
+        }
     }
     if (auto* buy = dynamic_cast<engine::Widget*>(panel_->getChildByName("btn_buy"))) {
         buy->setEnabled(tier == kTopTier);
@@ -225,7 +252,10 @@ void LayerMagicalSale::playStarTrack() {
                 configs[kTrackEntry] = planMagicalStarTrack(configs).track;
                 configs[kPendingEntry] = 0;
                 saveConfigs(configs);
-                showTrack(configs[kTrackEntry]);
+                if (auto* bar = panel_->getChildByName<engine::LoadingBar>("track_bar")) {
+                    bar->runAction(
+                        engine::ProgressTo::create(kMoveWait, trackPercent(configs[kTrackEntry])));
+                }
             },
             at);
         at += kMoveWait;
@@ -236,17 +266,22 @@ void LayerMagicalSale::playStarTrack() {
             std::vector<int> configs = loadConfigs();
             showTrack(configs[kTrackEntry]);
             playSound("qx_mod_better");
+            unlockTierPanel(clampTier(configs[kTierEntry]));
             configs[kTierEntry] = clampTier(configs[kTierEntry]) + 1;
             saveConfigs(configs);
         },
         at);
-    at += kUnlockWait + kCelebrationWait;
+    at += kUnlockWait;
+    runAfterDelay(
+        this, [this] { celebrate(); }, at);
+    at += kCelebrationWait;
     runAfterDelay(
         this,
         [this] {
             if (engine::Node* badge = panel_->getChildByName("percent_badge")) {
                 badge->setVisible(true);
             }
+            playFrames(kPercentStart, kPercentEnd);
         },
         at);
     at += kBadgeWait;
@@ -267,9 +302,52 @@ void LayerMagicalSale::playStarTrack() {
             std::vector<int> configs = loadConfigs();
             configs[kTrackEntry] = 0;
             saveConfigs(configs);
+            if (auto* final = panel_->getChildByName<engine::ParticleSystem>("final_particle")) {
+                final->resetSystem();
+            }
             refreshView();
         },
         at);
+}
+
+engine::Node* LayerMagicalSale::tierPanel(int i) const {
+    return panel_ ? panel_->getChildByName("tier_unlocked" + std::to_string(i + 1)) : nullptr;
+}
+
+void LayerMagicalSale::unlockTierPanel(int i) {
+    if (i < 0 || i >= kTierPanelCount) {
+        return;
+    }
+    engine::Node* tier = tierPanel(i);
+    if (!tier) {
+        return;
+    }
+    tier->setVisible(true);
+    if (const auto& timeline = tierTimelines_[static_cast<std::size_t>(i)]) {
+        timeline->gotoFrameAndPlay(kUnlockStart, kUnlockEnd, false);
+    }
+    if (auto* particle = tier->getChildByName<engine::ParticleSystem>("particle")) {
+        particle->resetSystem();
+    }
+}
+
+void LayerMagicalSale::celebrate() {
+    std::shared_ptr<engine::Node> layout = engine::loadLayout(getEncString(kCelebrationEntry));
+    if (!layout) {
+        return;
+    }
+    layout->setPosition(isTallScreen()
+                            ? engine::Vec2{kCelebrationAt.x, kCelebrationAt.y + kTallScreenOffset}
+                            : kCelebrationAt);
+    layout->setScale(kCelebrationScale);
+    addChild(layout);
+    if (auto timeline = engine::loadTimeline(getEncString(kCelebrationEntry))) {
+        layout->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, kCelebrationEnd, false);
+    }
+    engine::Node* node = layout.get();
+    runAfterDelay(
+        node, [node] { node->removeFromParent(); }, kCelebrationSeconds);
 }
 
 void LayerMagicalSale::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {

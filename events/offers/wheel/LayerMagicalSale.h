@@ -7,6 +7,9 @@
 #include "foundation/PopupBase.h"
 
 class NodeOfferCountdown;
+namespace engine {
+class Timeline;
+}
 
 #include <array>
 #include <cstddef>
@@ -58,7 +61,11 @@ public:
 
 private:
     void showTrack(int stars);
+    engine::Node* tierPanel(int i) const;
+    void unlockTierPanel(int i);
+    void celebrate();
 
     engine::Node* panel_ = nullptr;
+    std::array<std::shared_ptr<engine::Timeline>, 4> tierTimelines_{};
     std::shared_ptr<NodeOfferCountdown> badge_;
 };

@@ -14,6 +14,7 @@ constexpr const char* kHelpSound = "qx_bol_satisfiability";
 constexpr int kOpenEnd = 108;
 constexpr int kCloseStart = 120;
 constexpr int kCloseEnd = 140;
+constexpr std::uint8_t kHelpDimOpacity = 250;
 constexpr const char* kTextTable = "display_treasure_wheel.csv";
 constexpr std::array<int, 3> kRuleRows{9, 10, 11};
 constexpr int kTitleRow = 16;
@@ -28,7 +29,7 @@ std::shared_ptr<LayerSaleTreasureWheelHelp> LayerSaleTreasureWheelHelp::create()
 
 void LayerSaleTreasureWheelHelp::init() {
     playSound(kHelpSound);
-    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd);
+    engine::Node* panel = openDimmedPanel(getEncString(kLayoutEntry), kOpenEnd, kHelpDimOpacity);
     if (!panel) {
         return;
     }

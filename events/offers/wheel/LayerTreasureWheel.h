@@ -76,6 +76,14 @@ public:
     static void markShown();
 
 private:
+    engine::Node* part(const std::string& name) const;
+    void setCaptions();
+    void startDecorations();
+    void showSector(int sector);
+    void pulseSpinButton(bool on);
+    engine::Node* flyMarker() const;
+    void countNewBigPrize(int sector);
+    void finishClaim();
     void setSpinning(bool spinning);
     void onClose();
     void addToParent(std::shared_ptr<engine::Node> popup, const std::string& name);

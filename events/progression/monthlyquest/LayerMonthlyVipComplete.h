@@ -8,5 +8,11 @@
 
 class LayerMonthlyVipComplete : public PopupBase {
 public:
+    static constexpr int kOkTag = 0;
+
     static std::shared_ptr<LayerMonthlyVipComplete> create();
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+
+private:
+    void init();
 };

@@ -205,14 +205,14 @@ void LayerShellEvent::giveUpBank(ShellBank& bank) {
 
 namespace {
 
-constexpr int kScreenEntry = 3343;
-constexpr int kShellLayoutEntry = 3344;
-constexpr int kRewardIconEntry = 3345;
-constexpr int kQuitDialogEntry = 3346;
-constexpr int kLoseAllDialogEntry = 3347;
-constexpr int kRewardsDialogEntry = 3348;
-constexpr int kClimbEffectEntry = 3349;
-constexpr int kBankEffectEntry = 3350;
+constexpr int kScreenEntry = 3550;
+constexpr int kShellLayoutEntry = 3551;
+constexpr int kRewardIconEntry = 3552;
+constexpr int kQuitDialogEntry = 3553;
+constexpr int kLoseAllDialogEntry = 3554;
+constexpr int kRewardsDialogEntry = 3555;
+constexpr int kClimbEffectEntry = 3556;
+constexpr int kBankEffectEntry = 3557;
 
 constexpr int kFloors = 30;
 constexpr int kOpenStart = 0;

@@ -12,7 +12,7 @@
 #include <string>
 
 namespace {
-constexpr int kIconLayoutEntry = 3351;
+constexpr int kIconLayoutEntry = 3558;
 } // namespace
 
 std::shared_ptr<LayerShellIcon> LayerShellIcon::create() {

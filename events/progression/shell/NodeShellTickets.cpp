@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLayoutEntry = 3352;
+constexpr int kLayoutEntry = 3559;
 constexpr int kTimelineEnd = 275;
 constexpr int kTitleRow = 254;
 constexpr float kFillPerSecond = 0.5f;

@@ -7,10 +7,16 @@
 #include "board/NodeMahjongTile.h"
 #include "engine/Director.h"
 #include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGamePackComplete.h"
+#include "events/minigames/LayerMiniGameShop.h"
+#include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
+#include "events/minigames/magicpair/LayerMagicPairQuit.h"
 #include "events/minigames/magicpair/MagicPairIcon.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/ItemCoins.h"
+#include "foundation/JavaBridge.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
@@ -24,6 +30,10 @@
 #include <vector>
 
 namespace {
+
+std::string boardName() {
+    return getEncString(LayerMagicPair::kBoardNameEntry);
+}
 
 class MagicPairRunTest : public BoardFixture {
 protected:
@@ -61,6 +71,10 @@ protected:
 // end the icon, the in-level counter and the level-win line are gone while the tickets stay.
 TEST_F(MagicPairRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     LayerMagicPair::endTime = -1;
+    installNativeCallbacks();
+    auto policy = harness.java().policy();
+    policy.autoCompletePurchases = true;
+    harness.java().setPolicy(policy);
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the magic pair while a place is free.
     harness.setDateTime(2026, 3, 2, 10, 0, 0);
@@ -71,10 +85,13 @@ TEST_F(MagicPairRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     EXPECT_EQ(LayerMagicPair::getLeftTime(), LayerMagicPair::kRunLength);
     EXPECT_EQ(LayerMagicPair::getTickets(), 30);
 
-    // A won level brings the tiles' tickets.
-    EXPECT_TRUE(winLevelWith(3, 4));
+    // Won levels bring the tiles' tickets.
+    EXPECT_TRUE(winLevelWith(6, 6));
     EXPECT_TRUE(counterShown);
-    EXPECT_EQ(LayerMagicPair::getTickets(), 37);
+    EXPECT_EQ(LayerMagicPair::getTickets(), 42);
+    EXPECT_TRUE(winLevelWith(6, 6));
+    EXPECT_TRUE(winLevelWith(6, 6));
+    EXPECT_EQ(LayerMagicPair::getTickets(), 66);
 
     // The daily reward and the home guides have been seen: nothing covers the home icons.
     LayerDailyReward::hasShow = true;
@@ -102,23 +119,85 @@ TEST_F(MagicPairRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     auto* screen = home->getChildByName<LayerMagicPair>(name);
     ASSERT_NE(screen, nullptr);
 
-    // Stage 1 paid and won on the board.
-    ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_play")));
-    EXPECT_EQ(LayerMagicPair::getTickets(), 7);
-    harness.stepSeconds(3.4);
-    auto* board =
-        home->getChildByName<LayerMagicPairGame>(getEncString(LayerMagicPair::kBoardNameEntry));
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(harness.tap(board->getCloseButton()));
+    // Stages 1 and 2 paid and won on the card board; stage 2's chest is paid once.
+    const int coins = ItemCoins::getCoins();
+    for (int stage = 1; stage <= 2; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_play")));
+        harness.stepSeconds(3.4);
+        auto* board = home->getChildByName<LayerMagicPairGame>(boardName());
+        ASSERT_NE(board, nullptr);
+        harness.stepSeconds(0.6);
+        clearBoard(harness, *board);
+        harness.stepSeconds(3.4);
+        screen = home->getChildByName<LayerMagicPair>(name);
+        ASSERT_NE(screen, nullptr);
+        harness.stepSeconds(stage == 1 ? 2.0 : 8.5);
+        EXPECT_EQ(LayerMagicPair::getLevel(), stage + 1);
+        EXPECT_TRUE(screen->getPlayButton()->isEnabled());
+    }
+    EXPECT_EQ(LayerMagicPair::getTickets(), 4);
     harness.stepSeconds(2.0);
-    screen = home->getChildByName<LayerMagicPair>(name);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(LayerMagicPair::getLevel(), 2);
-    EXPECT_TRUE(screen->getPlayButton()->isEnabled());
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 3000);
+
+    // A pack bought in the shop brings 75 tickets.
+    ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_shop")));
+    auto* shop = home->getChildByName<LayerMagicPairShop>("LayerMagicPairShop");
+    ASSERT_NE(shop, nullptr);
+    harness.stepSeconds(1.0);
+    ASSERT_TRUE(harness.tap(shop->getRoot()->findPath({"panel", "packs", "Node1", "btn_buy"})));
+    harness.stepSeconds(1.5);
+    EXPECT_EQ(LayerMagicPair::getTickets(), 79);
+    LayerMiniGamePackComplete* pack = nullptr;
+    for (const auto& child : home->getChildren()) {
+        pack = pack ? pack : dynamic_cast<LayerMiniGamePackComplete*>(child.get());
+    }
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(harness.tap(pack->getRoot()->findPath({"panel", "btn_confirm"})));
+    harness.stepSeconds(0.5);
+    ASSERT_TRUE(harness.tap(shop->getRoot()->findPath({"panel", "btn_close"})));
+    harness.stepSeconds(0.5);
+
+    // Stage 3 quit, then lost: the stage stays and its tickets stay spent.
+    auto quitThrough = [&](const char* button) {
+        auto* board = home->getChildByName<LayerMagicPairGame>(boardName());
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(harness.tap(board->getRoot()->getChildByName(button)));
+        auto* quit = home->getChildByName<LayerMagicPairQuit>("LayerMagicPairQuit");
+        ASSERT_NE(quit, nullptr);
+        harness.stepSeconds(0.5);
+        ASSERT_TRUE(harness.tap(quit->getRoot()->findPath({"panel", "btn_quit"})));
+        harness.stepSeconds(0.5);
+        screen = home->getChildByName<LayerMagicPair>(name);
+        ASSERT_NE(screen, nullptr);
+    };
+    ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_play")));
+    harness.stepSeconds(4.0);
+    quitThrough("btn_close");
+    EXPECT_EQ(LayerMagicPair::getLevel(), 3);
+    EXPECT_EQ(LayerMagicPair::getTickets(), 45);
+    harness.stepSeconds(0.5);
+    ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_play")));
+    harness.stepSeconds(4.0);
+    auto* board = home->getChildByName<LayerMagicPairGame>(boardName());
+    ASSERT_NE(board, nullptr);
+    const auto pairs = pairsOnBoard(*board);
+    while (board->model().moves() > 0) {
+        tapCard(harness, *board, pairs[0].first);
+        tapCard(harness, *board, pairs[1].first);
+        harness.stepSeconds(1.5);
+    }
+    ASSERT_TRUE(board->arePanelsShown());
+    harness.stepSeconds(0.4);
+    quitThrough("panel_give_up");
+    EXPECT_EQ(LayerMagicPair::getLevel(), 3);
+    EXPECT_FALSE(LayerMagicPair::isLevelFinished());
+    EXPECT_EQ(LayerMagicPair::getTickets(), 11);
+    EXPECT_EQ(ItemCoins::getCoins(), coins + 3000 + 20000) << "the chest once, and the pack";
     ASSERT_TRUE(harness.tap(screen->getPanel()->getChildByName("btn_close")));
     harness.stepSeconds(0.5);
     EXPECT_EQ(home->getChildByName(name), nullptr);
-    EXPECT_FALSE(icon->getBadge()->isVisible()) << "7 tickets do not pay stage 2";
+    EXPECT_FALSE(icon->getBadge()->isVisible()) << "11 tickets do not pay stage 3";
 
     // After the end nothing of the event shows, and the tickets stay.
     harness.advanceClock(LayerMagicPair::kRunLength);
@@ -133,7 +212,7 @@ TEST_F(MagicPairRunTest, ARunPlaysThroughFromTheSchedulersStartToItsEnd) {
     home->addChild(win);
     EXPECT_EQ(win->getChildByName("LayerMagicPairLevelWin"), nullptr);
     ItemMagicPairTicket::count = 0;
-    EXPECT_EQ(LayerMagicPair::getTickets(), 7);
+    EXPECT_EQ(LayerMagicPair::getTickets(), 11);
     EXPECT_TRUE(harness.missingResources().empty());
 }
 

@@ -5,9 +5,10 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGameShop.h"
+#include "events/minigames/MagicPairPlay.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
-#include "events/minigames/magicpair/LayerMagicPairShop.h"
 #include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/ItemManager.h"
@@ -69,7 +70,7 @@ TEST_F(MagicPairScreenTest, OpensOnTheStoredPathWithTicketsCostAndHint) {
     LayerMagicPair* screen = open();
     ASSERT_NE(screen, nullptr);
     for (int i = 0; i < LayerMagicPair::kStages; ++i) {
-        EXPECT_EQ(screen->getMarkerTimeline(i)->getCurrentFrame(), i < 4 ? 40 : 0) << i;
+        EXPECT_EQ(screen->getStageTimeline(i)->getCurrentFrame(), i < 4 ? 40 : 0) << i;
     }
     for (int j = 0; j < LayerMagicPair::kChests; ++j) {
         EXPECT_EQ(screen->getChestTimeline(j)->getCurrentFrame(), j < 2 ? 40 : 0) << j;
@@ -143,8 +144,12 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
         for (int kind = 0; kind <= 5; ++kind) {
             items += ItemManager::getItemCount(GameItem(kind));
         }
-        ASSERT_TRUE(h.tap(board->getCloseButton()));
-        h.stepFrames(1);
+        h.stepSeconds(0.6);
+        clearBoard(h, *board);
+        EXPECT_TRUE(LayerMagicPair::isLevelFinished()) << "stored with the last pair";
+        h.stepSeconds(3.2);
+        EXPECT_EQ(screenIn(scene), nullptr);
+        h.stepSeconds(0.1);
         LayerMagicPair* screen = screenIn(scene);
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(LayerMagicPair::isLevelFinished());
@@ -152,7 +157,7 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
 
         h.stepSeconds(0.9);
         EXPECT_EQ(LayerMagicPair::getLevel(), c.stage);
-        EXPECT_EQ(screen->getMarkerTimeline(c.stage - 1)->getEndFrame(), 40);
+        EXPECT_EQ(screen->getStageTimeline(c.stage - 1)->getEndFrame(), 40);
         h.stepSeconds(0.2);
         EXPECT_EQ(LayerMagicPair::getLevel(), c.nextStage);
         EXPECT_FALSE(LayerMagicPair::isLevelFinished());
@@ -186,7 +191,7 @@ TEST(MagicPairFinishTest, AWonStageIsShownRaisedOnceAndItsChestPaid) {
             EXPECT_EQ(LayerMagicPair::getLevel(), 8) << "kept until the popup is answered";
             ASSERT_TRUE(h.tap(done->getRoot()->findPath({"panel", "btn_confirm"})));
             EXPECT_EQ(LayerMagicPair::getLevel(), 1);
-            EXPECT_EQ(screen->getMarkerTimeline(0)->getCurrentFrame(), 0);
+            EXPECT_EQ(screen->getStageTimeline(0)->getCurrentFrame(), 0);
             EXPECT_FLOAT_EQ(screen->getBar()->getPercent(), 5.0f);
         } else {
             EXPECT_FALSE(screen->getPlayButton()->isEnabled());

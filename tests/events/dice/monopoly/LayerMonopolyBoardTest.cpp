@@ -1,11 +1,13 @@
 #include "events/dice/monopoly/LayerMonopoly.h"
 
+#include "MonopolyFixture.h"
 #include "engine/Media.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/dice/monopoly/LayerMonopolyHelp.h"
 #include "foundation/ActivityManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/SceneHome.h"
 #include "support/GameHarness.h"
@@ -15,37 +17,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
-
-// A running event and a board opened on the running scene, its opening frames played out.
-struct BoardFixture {
-    GameHarness h;
-    std::shared_ptr<LayerMonopoly> board;
-
-    explicit BoardFixture(const std::function<void()>& setUp) {
-        LayerMonopoly::endTime = -1;
-        storeEndTime("monopoly_endTime", nowSeconds() + 5000);
-        setUp();
-        board = std::make_shared<LayerMonopoly>();
-        h.runningScene()->addChild(board, 0, LayerMonopoly::kNodeName);
-        h.stepSeconds(2);
-    }
-    std::string text(engine::Node* holder) const {
-        auto* t = holder ? dynamic_cast<engine::Text*>(holder->getChildByName("Text")) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    engine::Node* glow() const {
-        return board->getBuildBoard() ? board->getBuildBoard()->getChildByName("glow") : nullptr;
-    }
-};
-
-void store(int dice, int tickets, int cash, int built) {
-    setStoredInt("monopoly_dice_count", dice);
-    setStoredInt("monopoly_ticket", tickets);
-    setStoredInt("monopoly_cash_count", cash);
-    setStoredInt("monopoly_finish_count", built);
-}
 
 TEST(MonopolyBoardTest, OpeningShowsTheOneControlTheStateCallsFor) {
     struct Case {
@@ -69,7 +43,7 @@ TEST(MonopolyBoardTest, OpeningShowsTheOneControlTheStateCallsFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardFixture f([&] { store(c.dice, c.tickets, c.cash, c.built); });
+        MonopolyBoardFixture f([&] { store(c.dice, c.tickets, c.cash, c.built); });
         for (const std::string& missing : f.h.missingResources()) {
             ADD_FAILURE() << "missing " << missing;
         }
@@ -108,7 +82,7 @@ TEST(MonopolyBoardTest, RedrawShowsBuildingsTokenDiceAndCountdown) {
     const Case cases[] = {{5, 5, 9, 0.8f}, {23, 23, 10, 0.7f}, {24, 0, 3, 0.8f}, {-2, 0, 3, 0.8f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("pos " + std::to_string(c.pos));
-        BoardFixture f([&] {
+        MonopolyBoardFixture f([&] {
             store(c.dice, 0, 0, 3);
             setStoredInt("monopoly_user_pos", c.pos);
             setStoredInt("monopoly_extra_coin", 70);
@@ -133,7 +107,7 @@ TEST(MonopolyBoardTest, ATallScreenSpreadsTheBarsAndGrowsTheFrame) {
     Place places[2]{};
     for (int tall = 0; tall < 2; ++tall) {
         // The harness starts on a normal screen.
-        BoardFixture f([tall] {
+        MonopolyBoardFixture f([tall] {
             setTallScreen(tall);
             store(3, 0, 0, 0);
         });
@@ -149,7 +123,7 @@ TEST(MonopolyBoardTest, ATallScreenSpreadsTheBarsAndGrowsTheFrame) {
 }
 
 TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
-    BoardFixture f([] { store(0, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 0, 0, 0); });
     ASSERT_TRUE(f.board->getOutOfDicePanel()->isVisible());
     f.board->addCash(3000);
     EXPECT_EQ(f.text(f.h.findDeep("cash")), "3000");
@@ -167,7 +141,7 @@ TEST(MonopolyBoardTest, CashRedrawsAndDiceArrivingReplaceThePanel) {
 }
 
 TEST(MonopolyBoardTest, AControlThatComesBackBeforeItsGoingEndsStays) {
-    BoardFixture f([] { store(3, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(3, 0, 0, 0); });
     ASSERT_TRUE(f.board->getDiceButton()->isVisible());
     f.board->setDiceButtonState(BuildCashBoardStatus::Out);
     f.h.stepSeconds(0.2);
@@ -182,7 +156,7 @@ TEST(MonopolyBoardTest, AControlThatComesBackBeforeItsGoingEndsStays) {
 }
 
 TEST(MonopolyBoardTest, CloseWithThePanelShownResumesTheQueueAfterItsFrames) {
-    BoardFixture f([] { store(0, 3, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 3, 0, 0); });
     int notices = 0;
     engine::NotificationCenter::getInstance().addObserver(&notices, "check_show_layer",
                                                           [&notices] { ++notices; });
@@ -200,7 +174,7 @@ TEST(MonopolyBoardTest, CloseWithThePanelShownResumesTheQueueAfterItsFrames) {
 }
 
 TEST(MonopolyBoardTest, HelpOpensOnceAndPlayAsksForTheLevelStart) {
-    BoardFixture f([] { store(0, 0, 0, 0); });
+    MonopolyBoardFixture f([] { store(0, 0, 0, 0); });
     int notices = 0;
     engine::NotificationCenter::getInstance().addObserver(&notices, "check_show_layer",
                                                           [&notices] { ++notices; });
@@ -218,6 +192,39 @@ TEST(MonopolyBoardTest, HelpOpensOnceAndPlayAsksForTheLevelStart) {
     EXPECT_EQ(SceneHome::layerToShow, kLayerLevelStart);
     EXPECT_NE(f.board->getParent(), nullptr);
     engine::NotificationCenter::getInstance().removeAllObservers(&notices);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonopolyHelpTest, RulesOnThreeLinesAndTheTitleByLanguage) {
+    for (const int language : {0, 3}) {
+        SCOPED_TRACE(language);
+        MonopolyBoardFixture f([language] {
+            store(0, 0, 0, 0);
+            setLanguageIndex(language);
+        });
+        ASSERT_TRUE(f.h.tap(f.board->getHelpButton()));
+        auto* help = f.board->getChildByName<LayerMonopolyHelp>(LayerMonopolyHelp::kNodeName);
+        ASSERT_NE(help, nullptr);
+        engine::Node* panel = help->getRoot()->getChildByName("panel");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.text(panel->getChildByName("rule" + std::to_string(i + 1))),
+                      breakIntoLines(getStringById(314 + i), 3));
+        }
+        EXPECT_EQ(panel->getChildByName("title_pic")->isVisible(), language == 0);
+        EXPECT_EQ(panel->getChildByName("title")->isVisible(), language != 0);
+        EXPECT_EQ(f.text(panel->getChildByName("title")),
+                  CsvTextTable::getString("display_flower_sale.csv", 14));
+        EXPECT_EQ(help->getRoot()->getChildByName("bg")->getChildren().front()->getOpacity(), 250);
+        // The board's click, then the rules' own opening sound.
+        const std::vector<std::string> played = f.h.soundsPlayed();
+        ASSERT_GE(played.size(), 2u);
+        EXPECT_EQ(played[played.size() - 2], "wonderful/qx_pol_moment.ogg");
+        EXPECT_EQ(played.back(), "wonderful/qx_bol_satisfiability.ogg");
+        setLanguageIndex(0);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/LayerRate.h"
 #include "scenes/SceneHome.h"
+#include "support/EventHome.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -156,52 +157,11 @@ TEST(LayerJackpotWinTest, NoPanelAndNoTicketWhileTheJackpotDoesNotRun) {
 
 // --- one run through the home scene, the jackpot scene and won levels ------------------------
 
-namespace {
-
-// A level 26 player: nothing else is due at home, and no event runs yet.
-void jackpotHome(GameHarness& h) {
-    LevelDataManager::setLevel(26);
-    ItemQuest::willReward = false;
-    ItemLevelStarProgress::starsCount = 0;
-    LayerDailyReward::hasShow = true;
-    LayerRate::hasShow = true;
-    setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 3);
-    setStoredInt("monthly_guide", 1);
-    setStoredInt("te_guide", 1);
-    setStoredBool("firstClearHouse", true);
-    storeEndTime("sales_endtime", nowSeconds() + 1000);
-    setStoredInt("sales_canshow", 1);
-    storeEndTime("piggy_endtime", nowSeconds() + 5000);
-    setStoredInt("piggy_show", 4);
-    SceneJackpot::endTime = -1;
-    (void)h;
-}
-
-std::shared_ptr<SceneHome> runHome(EnterLevelFromType from) {
-    SceneHome::fromType = from;
-    auto home = SceneHome::createScene();
-    engine::Director::getInstance().runWithScene(home);
-    return home;
-}
-
-// A won level's popup on the running scene: its column credits the level's ticket; the popup
-// stays until its panels' closing steps have run.
-void winALevel(GameHarness& h) {
-    auto popup = LayerLevelWin::create();
-    h.runningScene()->addChild(popup, 0, getEncString(2998));
-    popup->refreshView();
-    h.stepSeconds(2.5);
-    popup->removeFromParent();
-}
-
-} // namespace
-
 TEST(JackpotRunTest, StartsAtLevel26AndPlaysThroughIconSceneDropAndWonLevels) {
     GameHarness::Options options;
     options.runEmptyScene = false;
     GameHarness h(options);
-    jackpotHome(h);
+    eventHome(26, "jackpot_endTime");
     setStoredInt("jackpot_ticket", 5);
     setStoredInt("dropFreeCount", 0);
     auto home = runHome(kEnterFromStart);

@@ -326,6 +326,28 @@ TEST(SceneJackpotTest, AVideoWatchedDuringADropIsStoredAtOnceAndShownAfterIt) {
     EXPECT_EQ(h.storedInt("dropFreeCount"), 1);
 }
 
+TEST(SceneJackpotTest, AVideoEndingDuringTheDropsRewardShowWaitsForTheReset) {
+    GameHarness h;
+    installNativeCallbacks();
+    setStoredInt("dropFreeCount", 1);
+    h.java().reportVideoReady(true);
+    SceneJackpot* j = openJackpot(h);
+    h.stepSeconds(1.1);
+    ASSERT_TRUE(h.tap(j->getVideoButton()));
+    ASSERT_TRUE(h.tap(j->getDropButton()));
+    h.stepSeconds(0.35);
+    placeBall(h, *j, {222, 612});
+    touch(*j, j->getPeg(2));
+    ASSERT_EQ(j->getLastPocket(), 0);
+    h.java().finishVideo();
+    h.stepSeconds(1.05);
+    EXPECT_EQ(h.storedInt("dropFreeCount"), 1);
+    EXPECT_EQ(j->getLastPocket(), 0);
+    h.stepSeconds(1.0);
+    EXPECT_EQ(j->getLastPocket(), kJackpotFreeDropPocket);
+    EXPECT_EQ(h.storedInt("dropFreeCount"), 1);
+}
+
 TEST(SceneJackpotTest, TheFourthLuckyStepGrantsAFreeDropAndStartsAgain) {
     const struct {
         int index;

@@ -3,7 +3,9 @@
 #include "board/BoardFixture.h"
 #include "board/LayerLevelWin.h"
 #include "engine/Director.h"
+#include "engine/Media.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Timeline.h"
 #include "engine/Widgets.h"
 #include "events/offers/wheel/LayerMagicalSaleComplete.h"
 #include "foundation/ActivityManager.h"
@@ -11,6 +13,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerCoinStore.h"
 #include "scenes/SceneBase.h"
@@ -147,6 +150,50 @@ TEST(MagicalSaleScreenTest, OpeningMovesTheStarsUnlocksATierAndEmptiesTheTrack) 
     EXPECT_TRUE(h.missingResources().empty());
 }
 
+TEST(MagicalSaleScreenTest, TheUnlockPlaysTheTierPanelItsParticleTheCelebrationAndThePercent) {
+    GameHarness h(noScene());
+    auto scene = runSaleScene(h);
+    saveConfigs(kConfigKey, {1, 1, 2, 1});
+    auto sale = openSale(h, scene.get());
+    engine::Node* panel = panelOf(sale.get());
+    EXPECT_EQ(textOf(panel->getChildByName("title")),
+              CsvTextTable::getString("display_sales.csv", 20));
+    engine::Node* first = panel->getChildByName("tier_unlocked1");
+    engine::Node* second = panel->getChildByName("tier_unlocked2");
+    EXPECT_TRUE(first->isVisible()) << "tier 1 stands unlocked";
+    EXPECT_FALSE(second->isVisible());
+    auto* bar = panel->getChildByName<engine::LoadingBar>("track_bar");
+    h.stepSeconds(0.5 + 0.25);
+    // The pending stars slide onto the track.
+    EXPECT_GT(bar->getPercent(), 100.0f / 3.0f);
+    EXPECT_LT(bar->getPercent(), 100.0f);
+    h.stepSeconds(0.3);
+    EXPECT_TRUE(second->isVisible()) << "the next tier unlocks";
+    EXPECT_TRUE(second->getChildByName<engine::ParticleSystem>("particle")->isActive());
+    EXPECT_FALSE(first->getChildByName<engine::ParticleSystem>("particle")->isActive());
+    EXPECT_EQ(sale->getChildByName("magical_sale_celebration"), nullptr);
+    h.stepSeconds(10.0 / 3.0);
+    engine::Node* celebration = sale->getChildByName("magical_sale_celebration");
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_EQ(celebration->getPosition(), (engine::Vec2{200.0f, 640.0f}));
+    EXPECT_FLOAT_EQ(celebration->getScale(), 1.3f);
+    h.stepSeconds(0.45);
+    EXPECT_EQ(sale->getTimeline()->getStartFrame(), 50) << "the percent badge's frames";
+    EXPECT_TRUE(panel->getChildByName("percent_badge")->isVisible());
+    h.stepSeconds(0.2);
+    EXPECT_EQ(textOf(panel->getChildByName("percent")), "120%");
+    auto* final = panel->getChildByName<engine::ParticleSystem>("final_particle");
+    EXPECT_FALSE(final->isActive());
+    h.stepSeconds(0.55);
+    EXPECT_TRUE(final->isActive());
+    h.stepSeconds(1.0);
+    EXPECT_EQ(sale->getChildByName("magical_sale_celebration"), nullptr);
+    EXPECT_EQ(LayerMagicalSale::loadConfigs(), (std::vector<int>{2, 0, 0, 1}));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(panel->getChildByName("tier_unlocked3")->isVisible());
+    EXPECT_TRUE(h.missingResources().empty());
+}
+
 TEST(MagicalSaleScreenTest, ACloseCutsTheSequenceAndKeepsWhatWasStored) {
     GameHarness h(noScene());
     auto scene = runSaleScene(h);
@@ -233,7 +280,11 @@ protected:
 TEST_F(MagicalSaleRunTest, WonLevelsClimbTheSaleToTheTopTierWhereItIsBought) {
     harness.store().setInt("piggy_guide", 1);
     LevelDataManager::setLevel(40);
-    ASSERT_TRUE(ActivityManager::tryStart(kActivityMagicalSale, 31, 172800, 432000));
+    LayerMagicalSale::endTime = -1;
+    // At this second the scheduler's rotation tries the magical sale first.
+    harness.setDateTime(2026, 3, 2, 10, 0, 10);
+    ActivityManager::init();
+    ASSERT_TRUE(ActivityManager::isRunning(kActivityMagicalSale));
     ASSERT_GT(LayerMagicalSale::getLeftTime(), 0);
     installNativeCallbacks();
     auto policy = harness.java().policy();

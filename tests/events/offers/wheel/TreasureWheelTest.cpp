@@ -12,6 +12,7 @@
 #include "foundation/ItemManager.h"
 #include "foundation/JavaBridge.h"
 #include "foundation/LevelDataManager.h"
+#include "foundation/Localization.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerCoinStore.h"
 #include "scenes/SceneBase.h"
@@ -189,7 +190,12 @@ WheelRun startWheel(GameHarness& h) {
     policy.autoCompletePurchases = true;
     h.java().setPolicy(policy);
     LevelDataManager::setLevel(40);
-    EXPECT_TRUE(ActivityManager::tryStart(kActivityTreasureWheel, 31, 86400, 432000));
+    LayerTreasureWheel::endTime = -1;
+    // At this second the scheduler's rotation tries the wheel first.
+    h.setDateTime(2026, 3, 2, 10, 0, 1);
+    ActivityManager::init();
+    EXPECT_TRUE(ActivityManager::isRunning(kActivityTreasureWheel));
+    EXPECT_EQ(LayerTreasureWheel::getLeftTime(), LayerTreasureWheel::kRunLength);
     WheelRun run;
     run.scene = SceneBase::createScene();
     engine::Director::getInstance().runWithScene(run.scene);
@@ -252,17 +258,32 @@ TEST(TreasureWheelScreenTest, ABoughtSpinPaysAtThePopupAndConvertsAfterItsClose)
     h.stepSeconds(0.5);
     EXPECT_EQ(prizeOn(run.scene.get()), nullptr);
     EXPECT_EQ(claims, 1);
-    EXPECT_TRUE(LayerTreasureWheel::isBigPrizeSector(sector));
-    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 2);
-    EXPECT_TRUE(close->isEnabled());
-    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket), boosters + paid) << "paid once";
+    // The x100 marker flies onto the landed sector, then the count rises.
+    engine::Node* fly = panel->getChildByName("fly_marker_parent")->getChildByName("fly_x100");
+    EXPECT_TRUE(fly->isVisible());
+    EXPECT_FALSE(close->isEnabled()) << "no close while the sector turns x100";
+    h.stepSeconds(1.2);
     auto* label = dynamic_cast<engine::Text*>(
         panel->getChildByName("sector" + std::to_string(sector))->getChildByName("Text"));
+    EXPECT_EQ(label->getString(), "x100");
+    EXPECT_FALSE(fly->isVisible());
+    EXPECT_TRUE(panel->getChildByName("x100_" + std::to_string(sector))->isVisible());
+    EXPECT_FALSE(LayerTreasureWheel::isBigPrizeSector(sector));
+    h.stepSeconds(1.5);
+    EXPECT_TRUE(LayerTreasureWheel::isBigPrizeSector(sector));
+    EXPECT_EQ(LayerTreasureWheel::countBigPrizeSectors(), 2);
+    EXPECT_TRUE(panel->getChildByName("x100_panel")->isVisible());
+    h.stepSeconds(1.5);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(panel->getChildByName("spin_hint")->isVisible());
+    EXPECT_EQ(ItemManager::getItemCount(GameItem::Rocket), boosters + paid) << "paid once";
     EXPECT_EQ(label->getString(), "x100");
 
     // The run ends at its time.
     h.advanceClock(86400);
     EXPECT_EQ(LayerTreasureWheel::getLeftTime(), -1);
+    // The next pass of the scheduler no longer counts it, nor starts it again in its cooldown.
+    ActivityManager::init();
     EXPECT_FALSE(ActivityManager::isRunning(kActivityTreasureWheel));
     for (const std::string& missing : h.missingResources()) {
         ADD_FAILURE() << missing;
@@ -287,7 +308,8 @@ TEST(TreasureWheelScreenTest, TwoPurchasesBeforeASpinGiveTwoSpins) {
         LayerSaleTreasureWheelComplete* prize = prizeOn(run.scene.get());
         ASSERT_NE(prize, nullptr);
         ASSERT_TRUE(h.tap(panelOf(prize)->getChildByName("btn_claim")));
-        h.stepSeconds(0.5);
+        // The claim's conversion runs before the next spin.
+        h.stepSeconds(4.5);
     }
     EXPECT_FALSE(LayerTreasureWheel::isBought());
     const int messages = static_cast<int>(h.messages().size());
@@ -371,6 +393,104 @@ TEST(TreasureWheelScreenTest, HelpOpensOverTheWheelAndCloses) {
     h.stepSeconds(0.5);
     EXPECT_EQ(run.scene->getChildByName("LayerSaleTreasureWheelHelp"), nullptr);
     EXPECT_EQ(run.wheel->getParent(), run.scene.get());
+}
+
+TEST(TreasureWheelScreenTest, TheRulesDimTheScreenAt250) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    ASSERT_TRUE(h.tap(panelOf(run.wheel)->getChildByName("btn_help")));
+    auto* help =
+        run.scene->getChildByName<LayerSaleTreasureWheelHelp>("LayerSaleTreasureWheelHelp");
+    ASSERT_NE(help, nullptr);
+    engine::Node* bg = help->getRoot()->getChildByName("bg");
+    ASSERT_FALSE(bg->getChildren().empty());
+    EXPECT_EQ(bg->getChildren().front()->getOpacity(), 250);
+}
+
+engine::Node* inPanel(engine::Node* panel, std::initializer_list<const char*> path) {
+    engine::Node* node = panel;
+    for (const char* name : path) {
+        node = node ? node->getChildByName(name) : nullptr;
+    }
+    return node;
+}
+
+std::string textIn(engine::Node* holder) {
+    auto* text = holder ? dynamic_cast<engine::Text*>(holder->getChildByName("Text")) : nullptr;
+    return text ? text->getString() : "<none>";
+}
+
+int timesPlayed(const GameHarness& h, const std::string& sound) {
+    int n = 0;
+    for (const std::string& played : h.soundsPlayed()) {
+        n += played == "wonderful/" + sound + ".ogg" ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(TreasureWheelScreenTest, BoughtCaptionsPulseAndLightsThenAnEasedTurnOntoTheSectors) {
+    GameHarness h(noScene());
+    WheelRun run = startWheel(h);
+    engine::Node* panel = panelOf(run.wheel);
+    const auto row = [](int n) { return CsvTextTable::getString("display_treasure_wheel.csv", n); };
+    EXPECT_EQ(textIn(inPanel(panel, {"purchase_caption"})), row(2));
+    EXPECT_EQ(textIn(inPanel(panel, {"single_x100"})), row(4));
+    EXPECT_EQ(textIn(inPanel(panel, {"x100_panel", "x100_text1"})), row(18));
+    EXPECT_EQ(textIn(inPanel(panel, {"x100_panel", "x100_text2"})), row(19));
+    EXPECT_EQ(textIn(inPanel(panel, {"btn_spin", "caption_bought", "text"})), row(20));
+    EXPECT_EQ(textIn(inPanel(panel, {"title"})), row(0));
+    // Not bought: the buy side shows and nothing pulses.
+    EXPECT_TRUE(inPanel(panel, {"purchase_caption"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"bought_only"})->isVisible());
+    EXPECT_TRUE(inPanel(panel, {"btn_spin", "caption_not_bought"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"single_x100"})->isVisible());
+    for (const char* lights : {"lights_left", "lights_right"}) {
+        for (const auto& light : inPanel(panel, {lights})->getChildren()) {
+            EXPECT_GT(light->getNumberOfRunningActions(), 0u) << light->getName();
+        }
+    }
+    EXPECT_GT(inPanel(panel, {"spin_hint"})->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(inPanel(panel, {"x100_0"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"x100_1"})->isVisible());
+
+    ASSERT_TRUE(h.tap(panel->getChildByName("btn_buy")));
+    h.stepSeconds(1.0);
+    engine::Node* spin = panel->getChildByName("btn_spin");
+    EXPECT_TRUE(inPanel(panel, {"bought_only"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"purchase_caption"})->isVisible());
+    EXPECT_TRUE(inPanel(panel, {"btn_spin", "caption_bought"})->isVisible());
+    EXPECT_TRUE(inPanel(panel, {"single_x100"})->isVisible());
+    h.stepSeconds(0.5);
+    EXPECT_GT(spin->getScale(), 1.0f) << "a bought spin pulses";
+
+    ASSERT_TRUE(h.tap(spin));
+    EXPECT_FLOAT_EQ(spin->getScale(), 1.0f);
+    EXPECT_FALSE(inPanel(panel, {"spin_hint"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"btn_spin", "caption_bought"})->isVisible());
+    engine::Node* right = panel->getChildByName("wheel_right");
+    engine::Node* left = panel->getChildByName("wheel_left");
+    const float rightEnd = static_cast<float>(4320 - 45 * LayerTreasureWheel::rewardIndexRight);
+    const float leftEnd = static_cast<float>(4320 - 45 * LayerTreasureWheel::rewardIndexLeft);
+    h.stepSeconds(1.95);
+    // Eased out twice: well past half the way at half the time.
+    EXPECT_GT(right->getRotation(), rightEnd * 0.8f);
+    EXPECT_LT(right->getRotation(), rightEnd);
+    EXPECT_FALSE(inPanel(panel, {"highlight_right"})->isVisible());
+    h.stepSeconds(2.0);
+    EXPECT_FLOAT_EQ(right->getRotation(), rightEnd);
+    EXPECT_TRUE(inPanel(panel, {"highlight_right"})->isVisible());
+    EXPECT_TRUE(inPanel(panel, {"mark_right"})->isVisible());
+    EXPECT_FALSE(inPanel(panel, {"highlight_left"})->isVisible());
+    EXPECT_EQ(timesPlayed(h, "qx_sea_modem"), 1);
+    h.stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(left->getRotation(), leftEnd);
+    EXPECT_TRUE(inPanel(panel, {"highlight_left"})->isVisible());
+    EXPECT_EQ(timesPlayed(h, "qx_sea_modem"), 2);
+    EXPECT_EQ(timesPlayed(h, "qx_fos_activity"), 2);
+    EXPECT_EQ(prizeOn(run.scene.get()), nullptr);
+    h.stepSeconds(1.0);
+    EXPECT_NE(prizeOn(run.scene.get()), nullptr);
+    EXPECT_TRUE(h.missingResources().empty());
 }
 
 TEST(TreasureWheelScreenTest, CoinFlightsAfterTheWheelClosesAimAtTheCounterBelow) {

@@ -106,7 +106,8 @@ bool playCoinStore(SeasonPlay& p, engine::Node& screen) {
             return true;
         }
     }
-    return false;
+    // Its close rather than a buy button the season does not mean.
+    return p.press(screen, 0);
 }
 
 bool ownsVideoCoins(engine::Node& screen) {

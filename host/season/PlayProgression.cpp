@@ -1,8 +1,9 @@
-// The passes and the tournament: the shell floors claim what a floor holds; the tournament's
-// board is looked at (its rewards come by the inbox).
+// The passes and the tournament: the shell floors claim what a floor holds, the monthly quest
+// its free tiers reached; the tournament's board is looked at (its rewards come by the inbox).
 
 #include "host/season/SeasonPlayers.h"
 
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
 #include "merge/SceneMerge.h"
@@ -21,4 +22,20 @@ bool ownsTournament(engine::Node& screen) {
 
 bool ownsMerge(engine::Node& screen) {
     return dynamic_cast<SceneMerge*>(&screen) != nullptr;
+}
+
+bool ownsMonthlyQuest(engine::Node& screen) {
+    return dynamic_cast<LayerMonthlyQuest*>(&screen) != nullptr;
+}
+
+bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen) {
+    if (p.steps >= LayerMonthlyQuest::kTiers || LayerMonthlyQuest::getClaimableCount() <= 0) {
+        return false;
+    }
+    for (int tier = 0; tier < LayerMonthlyQuest::kTiers; ++tier) {
+        if (p.play(screen, LayerMonthlyQuest::kFreeClaimTag + tier)) {
+            return true;
+        }
+    }
+    return false;
 }

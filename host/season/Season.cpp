@@ -170,18 +170,22 @@ bool Season::act() {
     }
     // The level start goes while running events are still to be visited from their icons.
     if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr && runningHome() != nullptr &&
-        !runningHome()->isArrivalQueueActive() && nextIcon() != nullptr) {
+        !runningHome()->isArrivalQueueActive() && nextIcon(*runningHome()) != nullptr) {
         print_("season: close the level start to visit the events");
         return autoplay_.tapTopmostButton(*screen);
     }
     return false;
 }
 
-const SeasonFeature* Season::nextIcon() const {
+const SeasonFeature* Season::nextIcon(SceneHome& home) const {
     for (const SeasonFeature& feature : seasonFeatures()) {
-        if (feature.iconEntry != 0 && feature.owns != nullptr &&
-            iconsTapped_.count(feature.iconEntry) == 0 &&
-            ActivityManager::leftTimeOf(feature.activity) > 0) {
+        if (feature.iconEntry == 0 || feature.owns == nullptr ||
+            iconsTapped_.count(feature.iconEntry) != 0 ||
+            (feature.activity >= 0 && ActivityManager::leftTimeOf(feature.activity) <= 0)) {
+            continue;
+        }
+        const engine::Node* icon = home.getIconNode(feature.iconEntry);
+        if (icon != nullptr && icon->isVisibleInTree()) {
             return &feature;
         }
     }
@@ -222,20 +226,17 @@ bool Season::playScreen(engine::Node& screen) {
     return acted;
 }
 
-// Once a day the season opens every running event from its home icon, and the coin store from
-// the coin counter while a coin pack is still to buy.
+// Once a day the season opens every running event (and the monthly quest) from its home icon, and
+// the coin store from the coin counter while a coin pack is still to buy.
 bool Season::visitHomeIcons() {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive() || !Autoplay::visiblePopups().empty()) {
         return false;
     }
-    while (const SeasonFeature* feature = nextIcon()) {
+    if (const SeasonFeature* feature = nextIcon(*home)) {
         iconsTapped_.insert(feature->iconEntry);
-        engine::Node* icon = home->getIconNode(feature->iconEntry);
-        if (icon != nullptr && icon->isVisibleInTree()) {
-            print_(std::string("season: tap the icon of ") + feature->name);
-            return autoplay_.tapNode(icon);
-        }
+        print_(std::string("season: tap the icon of ") + feature->name);
+        return autoplay_.tapNode(home->getIconNode(feature->iconEntry));
     }
     for (int product = 1; product <= kCoinPacks; ++product) {
         if (options_.buy.count(product) != 0 &&

@@ -20,6 +20,7 @@
 #include <vector>
 
 class Autoplay;
+class SceneHome;
 namespace platform {
 class DesktopJavaPart;
 }
@@ -61,7 +62,7 @@ private:
     bool playScreen(engine::Node& screen);
     bool visitHomeIcons();
     /// The next running event whose icon this visit has not tapped yet.
-    const SeasonFeature* nextIcon() const;
+    const SeasonFeature* nextIcon(SceneHome& home) const;
     void followOpenScreen(engine::Node* screen);
     void closeOpening();
     void watchMessages();

@@ -14,6 +14,8 @@ bool lookOnly(SeasonPlay&, engine::Node&) {
 // the wheel, then types 1 to 6, then the rest as numbered.
 constexpr int kFirstEventIconEntry = 2668;
 
+constexpr int kMonthlyQuestIconEntry = 2686;
+
 constexpr int iconOf(int activity) {
     const int slot = activity == kActivityTreasureWheel ? 1
                      : activity >= kActivityMonkeyRun && activity <= kActivityDreamDash
@@ -39,9 +41,11 @@ bool SeasonPlay::play(engine::Node& screen, int tag) {
 const std::vector<SeasonFeature>& seasonFeatures() {
     static const std::vector<SeasonFeature> features = {
         {"tournament", kActivityTournament, ownsTournament, lookOnly, iconOf(kActivityTournament)},
-        {"monkey-run", kActivityMonkeyRun, nullptr, nullptr, iconOf(kActivityMonkeyRun)},
+        {"monkey-run", kActivityMonkeyRun, ownsMonkeyRun, playMonkeyRun,
+         iconOf(kActivityMonkeyRun)},
         {"magic-pair", kActivityMagicPair, ownsMagicPair, playMagicPair,
          iconOf(kActivityMagicPair)},
+        {"magic-pair-board", -1, ownsMagicPairGame, playMagicPairGame},
         {"shell-floors", kActivityShellFloors, ownsShellFloors, playShellFloors,
          iconOf(kActivityShellFloors)},
         {"monopoly", kActivityMonopoly, ownsMonopoly, playMonopoly, iconOf(kActivityMonopoly)},
@@ -57,7 +61,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
          iconOf(kActivityMagicalSale)},
         {"flower-sale", kActivityFlowerSale, ownsFlowerSale, playFlowerSale,
          iconOf(kActivityFlowerSale)},
-        {"jigsaw", kActivityJigsaw, nullptr, nullptr, iconOf(kActivityJigsaw)},
+        {"jigsaw", kActivityJigsaw, ownsJigsaw, playJigsaw, iconOf(kActivityJigsaw)},
         {"journey", kActivityJourney, ownsJourney, playJourney, iconOf(kActivityJourney)},
         {"wonder-deals", kActivityWonderDeals, ownsWonderDeals, lookOnly,
          iconOf(kActivityWonderDeals)},
@@ -67,7 +71,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
         {"merge", -1, ownsMerge, lookOnly},
         {"farm-pass", -1, nullptr, nullptr},
-        {"monthly-quest", -1, nullptr, nullptr},
+        {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };
     return features;
 }

@@ -18,6 +18,12 @@ bool ownsJackpot(engine::Node& screen);
 bool playJackpot(SeasonPlay& p, engine::Node& screen);
 bool ownsMagicPair(engine::Node& screen);
 bool playMagicPair(SeasonPlay& p, engine::Node& screen);
+bool ownsMagicPairGame(engine::Node& screen);
+bool playMagicPairGame(SeasonPlay& p, engine::Node& screen);
+bool ownsMonkeyRun(engine::Node& screen);
+bool playMonkeyRun(SeasonPlay& p, engine::Node& screen);
+bool ownsJigsaw(engine::Node& screen);
+bool playJigsaw(SeasonPlay& p, engine::Node& screen);
 
 // Offers and the shops (PlayOffers.cpp).
 bool ownsSale(engine::Node& screen);
@@ -42,4 +48,6 @@ bool playVideoCoins(SeasonPlay& p, engine::Node& screen);
 bool ownsShellFloors(engine::Node& screen);
 bool playShellFloors(SeasonPlay& p, engine::Node& screen);
 bool ownsTournament(engine::Node& screen);
+bool ownsMonthlyQuest(engine::Node& screen);
+bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
 bool ownsMerge(engine::Node& screen);

@@ -6,6 +6,7 @@
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/dice/monopoly/LayerMonopolyPickBoxes.h"
 
 namespace {
 
@@ -52,4 +53,23 @@ bool ownsMonopoly(engine::Node& screen) {
 
 bool playMonopoly(SeasonPlay& p, engine::Node& screen) {
     return rollWhileDice(p, screen, LayerMonopoly::kTagThrow, LayerMonopoly::getDiceCount());
+}
+
+bool ownsMonopolyBoxes(engine::Node& screen) {
+    return dynamic_cast<LayerMonopolyPickBoxes*>(&screen) != nullptr;
+}
+
+// The round prize: boxes are picked until the picks are used, then the prizes are collected.
+bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen) {
+    if (p.play(screen, LayerMonopolyPickBoxes::kCollectTag)) {
+        return true;
+    }
+    auto& boxes = static_cast<LayerMonopolyPickBoxes&>(screen);
+    for (int box = 0; box < LayerMonopolyPickBoxes::kBoxes; ++box) {
+        if (!boxes.isOpened(box) && p.play(screen, box)) {
+            return true;
+        }
+    }
+    // Boxes turning: wait for the collect button.
+    return p.steps < kStepsPerOpening;
 }

@@ -11,6 +11,7 @@
 #include "foundation/PopupBase.h"
 #include "host/Autoplay.h"
 #include "host/season/SeasonInvariants.h"
+#include "host/season/SeasonPlayers.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerGuide.h"
 #include "scenes/SceneHome.h"
@@ -33,6 +34,10 @@ constexpr std::uint64_t kQuietAfterFrames = 180;
 constexpr int kQueueStallFrames = 600;
 constexpr int kMessagePurchaseBase = 50;
 constexpr int kCoinPacks = 6;
+// The level start's button of the booster video.
+constexpr int kLevelStartVideoTag = 2;
+// Taps on the villa's marker and buy button a home visit may take.
+constexpr int kVillaTapsPerVisit = 8;
 
 bool hasUnsettledFly(const engine::Node& node) {
     for (const auto& child : node.getChildren()) {
@@ -168,11 +173,31 @@ bool Season::act() {
     if (feature_ != nullptr && screen == screen_.lock().get()) {
         return playScreen(*screen);
     }
-    // The level start goes while running events are still to be visited from their icons.
-    if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr && runningHome() != nullptr &&
-        !runningHome()->isArrivalQueueActive() && nextIcon(*runningHome()) != nullptr) {
-        print_("season: close the level start to visit the events");
-        return autoplay_.tapTopmostButton(*screen);
+    if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr) {
+        return playLevelStart(*screen);
+    }
+    return false;
+}
+
+// The level start goes while running events are still to be visited from their icons or a villa
+// piece is to be bought; with videos to watch, its booster video is taken once a day.
+bool Season::playLevelStart(engine::Node& screen) {
+    SceneHome* home = runningHome();
+    if (home == nullptr || home->isArrivalQueueActive()) {
+        return false;
+    }
+    const bool villa = villaTaps_ < kVillaTapsPerVisit && canBuyVillaPiece();
+    if (villa || nextIcon(*home) != nullptr) {
+        print_("season: close the level start to visit the home");
+        return autoplay_.tapTopmostButton(screen);
+    }
+    if (options_.watchVideos && videoDay_ != day_) {
+        videoDay_ = day_;
+        if (autoplay_.tapButtonTagged(screen, kLevelStartVideoTag)) {
+            ++videosTaken_;
+            print_("season: watch the level start's video");
+            return true;
+        }
     }
     return false;
 }
@@ -233,6 +258,17 @@ bool Season::visitHomeIcons() {
     if (home == nullptr || home->isArrivalQueueActive() || !Autoplay::visiblePopups().empty()) {
         return false;
     }
+    if (villaTaps_ < kVillaTapsPerVisit && canBuyVillaPiece()) {
+        ++villaTaps_;
+        play_.played = false;
+        if (playVilla(play_)) {
+            if (play_.played) {
+                ++villaPieces_;
+                print_("season: buy a villa piece");
+            }
+            return true;
+        }
+    }
     if (const SeasonFeature* feature = nextIcon(*home)) {
         iconsTapped_.insert(feature->iconEntry);
         print_(std::string("season: tap the icon of ") + feature->name);
@@ -252,6 +288,7 @@ void Season::checkQuietHome() {
     const auto home = SceneHome::instance.lock();
     if (home.get() != home_.lock().get()) {
         home_ = home;
+        villaTaps_ = 0;
         quietChecked_ = false;
         homeSinceFrame_ = frames_;
     }
@@ -307,6 +344,8 @@ bool Season::finish(bool allWon) {
     for (const std::string& name : never) {
         print_("season: never opened: " + name);
     }
+    print_("season: villa pieces bought " + std::to_string(villaPieces_) + ", level start videos " +
+           std::to_string(videosTaken_));
     print_("season: " + std::to_string(day_ + 1) + " days, " + std::to_string(faults_.size()) +
            " invariants broken");
     const bool passed = allWon && faults_.empty() && never.empty();

@@ -61,6 +61,7 @@ private:
     bool act();
     bool playScreen(engine::Node& screen);
     bool visitHomeIcons();
+    bool playLevelStart(engine::Node& screen);
     /// The next running event whose icon this visit has not tapped yet.
     const SeasonFeature* nextIcon(SceneHome& home) const;
     void followOpenScreen(engine::Node* screen);
@@ -99,5 +100,9 @@ private:
     bool quietChecked_ = false;
     std::uint64_t homeSinceFrame_ = 0;
     int queueIdleFrames_ = 0;
+    int villaTaps_ = 0;
+    int villaPieces_ = 0;
+    int videoDay_ = -1;
+    int videosTaken_ = 0;
     std::uint64_t frames_ = 0;
 };

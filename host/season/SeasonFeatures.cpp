@@ -49,6 +49,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"shell-floors", kActivityShellFloors, ownsShellFloors, playShellFloors,
          iconOf(kActivityShellFloors)},
         {"monopoly", kActivityMonopoly, ownsMonopoly, playMonopoly, iconOf(kActivityMonopoly)},
+        {"monopoly-boxes", -1, ownsMonopolyBoxes, playMonopolyBoxes},
         {"jackpot", kActivityJackpot, ownsJackpot, playJackpot, iconOf(kActivityJackpot)},
         {"dream-dash", kActivityDreamDash, ownsDreamDash, playDreamDash,
          iconOf(kActivityDreamDash)},

@@ -23,6 +23,11 @@ void checkNotNegative(const std::string& what, long long value, std::vector<std:
     }
 }
 
+bool isTimedKind(GameItem kind) {
+    return (kind >= GameItem::UnlimitedLightning && kind <= GameItem::UnlimitedBucketTiles) ||
+           kind == GameItem::UnlimitedLives;
+}
+
 } // namespace
 
 namespace SeasonInvariants {
@@ -92,7 +97,8 @@ std::string ledger() {
         " stars " + std::to_string(store.getInt(kBalanceKeys[1], 0)) + " items";
     for (int kind = 0; kind < kGameItemCount; ++kind) {
         const auto item = static_cast<GameItem>(kind);
-        if (item == GameItem::Coins) {
+        // Coins are counted above; a timed kind's count is the time left, which the clock moves.
+        if (item == GameItem::Coins || isTimedKind(item)) {
             continue;
         }
         text += " " + std::to_string(

@@ -17,8 +17,8 @@ std::vector<std::string> checkSettled();
 std::vector<std::string> checkEvents();
 /// No resource the game asked for was missing.
 std::vector<std::string> checkResources();
-/// The balances a relaunch must find as a run left them: coins, stars and every item count, each
-/// with what is still pending for it.
+/// The balances a relaunch must find as a run left them: coins, stars and every item count but the
+/// timed ones, each with what is still pending for it.
 std::string ledger();
 /// All of the above.
 std::vector<std::string> checkQuietPoint();

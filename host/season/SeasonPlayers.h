@@ -12,6 +12,8 @@ bool ownsDreamDash(engine::Node& screen);
 bool playDreamDash(SeasonPlay& p, engine::Node& screen);
 bool ownsMonopoly(engine::Node& screen);
 bool playMonopoly(SeasonPlay& p, engine::Node& screen);
+bool ownsMonopolyBoxes(engine::Node& screen);
+bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen);
 
 // Mini-games (PlayMiniGames.cpp).
 bool ownsJackpot(engine::Node& screen);
@@ -51,3 +53,7 @@ bool ownsTournament(engine::Node& screen);
 bool ownsMonthlyQuest(engine::Node& screen);
 bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
 bool ownsMerge(engine::Node& screen);
+
+// The villa, played at a quiet home (PlayVilla.cpp).
+bool canBuyVillaPiece();
+bool playVilla(SeasonPlay& p);

@@ -87,7 +87,6 @@ void Season::record(const std::string& line) {
 void Season::afterStep() {
     ++frames_;
     watchMessages();
-    advanceDays();
     if (screen_.expired() && feature_ != nullptr) {
         closeOpening();
     }
@@ -130,7 +129,8 @@ void Season::watchMessages() {
 }
 
 // The levels of the season are spread evenly over its days: once a day's share is won, the
-// clock jumps over the night to the next visit.
+// clock jumps over the night to the next visit. The night falls at a quiet home, where a player
+// puts the phone away, never between a won level and its arrival home.
 void Season::advanceDays() {
     const int won = autoplay_.levelsWon();
     const auto target = [this](int day) {
@@ -303,6 +303,7 @@ void Season::checkQuietHome() {
     }
     quietChecked_ = true;
     addFaults(SeasonInvariants::checkQuietPoint(), "at a quiet point");
+    advanceDays();
 }
 
 void Season::checkArrivalQueue() {

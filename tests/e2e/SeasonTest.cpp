@@ -135,7 +135,7 @@ struct ShortSeason {
         season = nullptr;
     }
 
-    static constexpr int kLevels = 4;
+    static constexpr int kLevels = 5;
     static constexpr int kFrameLimit = 60 * 60 * 30;
     static constexpr int kFaultFrame = 600;
     GameHarness h;

@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -288,7 +289,7 @@ SeasonFile readSeasonFile(const std::string& data) {
 
 // Steps the season until the driver is done; true when it passed.
 bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::string& data,
-               const SeasonFile& last) {
+               const SeasonFile& last, const std::map<std::string, long long>& beforeLaunch) {
     Season* season = nullptr;
     const auto print = [&season](const std::string& line) {
         printLine(line);
@@ -304,9 +305,11 @@ bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::str
               .buy = o.buyProducts,
               .watchVideos = o.watchVideos,
               .seed = o.seed,
-              .mustOpen = o.mustOpen},
+              .mustOpen = o.mustOpen,
+              .stateFile = seasonPath(data)},
              print);
     season = &s;
+    s.checkLaunch(beforeLaunch);
     if (!last.ledger.empty()) {
         s.checkRelaunch(last.ledger);
     }
@@ -315,10 +318,7 @@ bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::str
         s.afterStep();
     }
     printLine(autoplay.summary());
-    const bool passed = s.finish(autoplay.allWon());
-    std::ofstream(seasonPath(data)) << "clock " << engine::Clock::wallMillis() << '\n'
-                                    << SeasonInvariants::ledger() << '\n';
-    return passed;
+    return s.finish(autoplay.allWon());
 }
 
 // What the launch left after paying a killed process's pending credits, then the billing thread.
@@ -398,13 +398,16 @@ int main(int argc, char** argv) {
     FrameStats frameStats;
     gFrameStats = options.frameStats ? &frameStats : nullptr;
     bool allWon = true;
+    // What a killed season left, before the launch pays its pending credits.
+    const std::map<std::string, long long> beforeLaunch =
+        seasonRun ? SeasonInvariants::storedBalances() : std::map<std::string, long long>{};
     {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         std::unique_ptr<PurchaseLoop> purchases = startPurchaseLoop(*java, options);
         if (seasonRun && options.frames < 0) {
-            allWon = runSeason(*java, options, data, lastSeason);
+            allWon = runSeason(*java, options, data, lastSeason, beforeLaunch);
         } else if (autoplay && options.frames < 0) {
             allWon = runAutoplay(*java, options.autoplayLevels, options.boosters);
         } else {

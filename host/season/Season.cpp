@@ -17,6 +17,7 @@
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -304,6 +305,20 @@ void Season::checkQuietHome() {
     quietChecked_ = true;
     addFaults(SeasonInvariants::checkQuietPoint(), "at a quiet point");
     advanceDays();
+    saveState(false);
+}
+
+// A killed run leaves the clock of its last quiet point; only a run that ended leaves its ledger.
+void Season::saveState(bool withLedger) const {
+    if (options_.stateFile.empty()) {
+        return;
+    }
+    std::ofstream(options_.stateFile) << "clock " << engine::Clock::wallMillis() << '\n'
+                                      << (withLedger ? SeasonInvariants::ledger() : "") << '\n';
+}
+
+void Season::checkLaunch(const std::map<std::string, long long>& before) {
+    addFaults(SeasonInvariants::compareBalances(before), "launch");
 }
 
 void Season::checkArrivalQueue() {
@@ -350,6 +365,7 @@ bool Season::finish(bool allWon) {
     print_("season: " + std::to_string(day_ + 1) + " days, " + std::to_string(faults_.size()) +
            " invariants broken");
     const bool passed = allWon && faults_.empty() && never.empty();
+    saveState(true);
     if (!passed) {
         print_("season: failed; the last events:");
         for (const std::string& line : lastEvents_) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -35,6 +36,9 @@ public:
         std::uint32_t seed = 1;
         /// The features that must open for the season to pass.
         std::vector<std::string> mustOpen;
+        /// Where the season keeps its clock (at every quiet point) and, at its end, the balances
+        /// it left, for a relaunch; empty: nowhere.
+        std::string stateFile;
     };
     static constexpr std::size_t kKeptEvents = 40;
 
@@ -49,6 +53,9 @@ public:
 
     /// After a relaunch: the balances must be what the last run left (the ledger it wrote).
     void checkRelaunch(const std::string& lastLedger);
+    /// After the launch: the stored balances with their pending credits as they were before it,
+    /// so a killed process's credits were paid once, none lost.
+    void checkLaunch(const std::map<std::string, long long>& before);
     /// The end of the run: the last checks, the summary table, and on a failure the last events.
     /// True when the season passed.
     bool finish(bool allWon);
@@ -70,6 +77,7 @@ private:
     void advanceDays();
     void checkQuietHome();
     void checkArrivalQueue();
+    void saveState(bool withLedger) const;
     void addFaults(const std::vector<std::string>& faults, const char* where);
 
     Autoplay& autoplay_;

@@ -108,6 +108,41 @@ std::string ledger() {
     return text;
 }
 
+std::map<std::string, long long> storedBalances() {
+    auto& store = engine::KeyValueStore::instance();
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {kBalanceKeys[0], ItemCoins::kPendingKey}, {kBalanceKeys[1], ""}};
+    for (int kind = 0; kind < kGameItemCount; ++kind) {
+        if (!isTimedKind(static_cast<GameItem>(kind))) {
+            pairs.emplace_back(kItemCountPrefix + std::to_string(kind),
+                               ItemManager::kPendingKeyPrefix + std::to_string(kind));
+        }
+    }
+    std::map<std::string, long long> balances;
+    for (const auto& [key, pending] : pairs) {
+        // A balance not stored yet reads as its default, which only the game knows.
+        if (store.has(key)) {
+            balances[key] = static_cast<long long>(store.getInt(key, 0)) +
+                            (pending.empty() ? 0 : store.getInt(pending, 0));
+        }
+    }
+    return balances;
+}
+
+std::vector<std::string> compareBalances(const std::map<std::string, long long>& before) {
+    const std::map<std::string, long long> now = storedBalances();
+    std::vector<std::string> faults;
+    for (const auto& [key, value] : before) {
+        const auto it = now.find(key);
+        const long long after = it != now.end() ? it->second : 0;
+        if (after != value) {
+            faults.push_back(key + " with its pending credit was " + std::to_string(value) +
+                             " before the launch, " + std::to_string(after) + " after");
+        }
+    }
+    return faults;
+}
+
 std::vector<std::string> checkQuietPoint() {
     std::vector<std::string> faults = checkBalances();
     for (auto* check : {checkSettled, checkEvents, checkResources}) {

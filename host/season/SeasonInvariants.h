@@ -4,6 +4,7 @@
 // that never go negative, pending credits that have settled at a quiet point, event windows that
 // are either over or running, and no missing resource. Each check returns one line per fault.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::vector<std::string> checkResources();
 /// The balances a relaunch must find as a run left them: coins, stars and every item count but the
 /// timed ones, each with what is still pending for it.
 std::string ledger();
+/// The stored balances a launch must keep, read raw: coins, stars and the inventory's counts, each
+/// with its pending credit, by key (a balance not stored yet is left out).
+std::map<std::string, long long> storedBalances();
+/// One line per balance stored before that differs now (what a launch lost or paid twice).
+std::vector<std::string> compareBalances(const std::map<std::string, long long>& before);
 /// All of the above.
 std::vector<std::string> checkQuietPoint();
 

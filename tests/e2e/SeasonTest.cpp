@@ -67,6 +67,52 @@ TEST(Season, TheInvariantCheckerFailsOnEachCraftedFault) {
     }
 }
 
+// A launch pays what a killed process left pending: with its pending credit, each stored balance
+// stays what it was; paying twice or dropping the credit is a fault.
+TEST(Season, ALaunchKeepsEachBalanceWithItsPendingCredit) {
+    struct Case {
+        const char* name;
+        int coinsAfter;
+        int pendingAfter;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"paid once", 150, 0, false},
+        {"still pending", 100, 50, false},
+        {"paid twice", 200, 0, true},
+        {"lost", 100, 0, true},
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        h.store().setInt("goldCount", 100);
+        h.store().setInt("pending_gold_count", 50);
+        const auto before = SeasonInvariants::storedBalances();
+        h.store().setInt("goldCount", c.coinsAfter);
+        h.store().setInt("pending_gold_count", c.pendingAfter);
+        const auto faults = SeasonInvariants::compareBalances(before);
+        EXPECT_EQ(!faults.empty(), c.fault) << c.name;
+        if (c.fault) {
+            EXPECT_TRUE(anyContains(faults, "goldCount with its pending credit was 150")) << c.name;
+        }
+    }
+}
+
+TEST(Season, TheGamesLaunchPaysAKilledProcessesCreditsOnce) {
+    GameHarness h(GameHarness::Options{.runEmptyScene = false});
+    h.store().setInt("goldCount", 1000);
+    h.store().setInt("pending_gold_count", 70);
+    h.store().setInt("booster_count3", 1);
+    h.store().setInt("pending_item_count3", 2);
+    const auto before = SeasonInvariants::storedBalances();
+    GameApplication app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(SeasonInvariants::compareBalances(before), std::vector<std::string>{});
+    EXPECT_EQ(h.storedInt("pending_gold_count"), 0);
+    EXPECT_EQ(h.storedInt("goldCount"), 1070);
+    EXPECT_EQ(h.storedInt("booster_count3"), 3);
+}
+
 // A running event within its run is no fault; one whose run is over has ended.
 TEST(Season, EventsThatRunOrHaveEndedKeepTheInvariant) {
     GameHarness h;
@@ -118,8 +164,10 @@ struct ShortSeason {
             }
         };
         Autoplay autoplay(h.java(), kLevels, print);
-        Season s(autoplay, h.java(),
-                 {.levels = kLevels, .days = 4, .buy = {18}, .seed = 7, .mustOpen = {}}, print);
+        Season s(
+            autoplay, h.java(),
+            {.levels = kLevels, .days = 4, .buy = {18}, .seed = 7, .mustOpen = {}, .stateFile = {}},
+            print);
         season = &s;
         const auto start = engine::Clock::wallMillis();
         for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {

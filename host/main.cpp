@@ -287,6 +287,8 @@ SeasonFile readSeasonFile(const std::string& data) {
     return file;
 }
 
+constexpr long long kAfterKillMillis = 60'000;
+
 // Steps the season until the driver is done; true when it passed.
 bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::string& data,
                const SeasonFile& last, const std::map<std::string, long long>& beforeLaunch) {
@@ -362,10 +364,11 @@ int main(int argc, char** argv) {
     const SeasonFile lastSeason = seasonRun ? readSeasonFile(data) : SeasonFile{};
     if (autoplay) {
         // A season's relaunch starts where the last run stopped, so its balances compare as they
-        // were left; its own days then go on from there.
-        engine::Clock::useFixed(lastSeason.clockMillis > 0 && !options.startTimeGiven
-                                    ? lastSeason.clockMillis
-                                    : options.startMillis);
+        // were left; after a kill, whose clock was kept up to a second before, a minute later.
+        engine::Clock::useFixed(
+            lastSeason.clockMillis <= 0 || options.startTimeGiven ? options.startMillis
+            : lastSeason.ledger.empty() ? lastSeason.clockMillis + kAfterKillMillis
+                                        : lastSeason.clockMillis);
         engine::RandomDevice::seed(options.seed);
     }
     auto java = std::make_shared<platform::DesktopJavaPart>();

@@ -17,6 +17,7 @@
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -28,6 +29,7 @@ constexpr std::int64_t kHourMillis = 3'600'000;
 constexpr int kFirstVisitHour = 8;
 constexpr int kVisitHours = 12;
 constexpr int kFramesPerAction = 12;
+constexpr int kFramesPerSecond = 60;
 // The home scene is quiet this long after it appeared before its pending credits are judged:
 // the won stars fly to their counter first.
 constexpr std::uint64_t kQuietAfterFrames = 180;
@@ -93,6 +95,9 @@ void Season::afterStep() {
     }
     if (frames_ % kFramesPerAction == 0) {
         addFaults(SeasonInvariants::checkBalances(), "after an action");
+    }
+    if (frames_ % kFramesPerSecond == 0) {
+        saveState(false);
     }
     checkArrivalQueue();
     checkQuietHome();
@@ -305,16 +310,21 @@ void Season::checkQuietHome() {
     quietChecked_ = true;
     addFaults(SeasonInvariants::checkQuietPoint(), "at a quiet point");
     advanceDays();
-    saveState(false);
 }
 
-// A killed run leaves the clock of its last quiet point; only a run that ended leaves its ledger.
+// A killed run leaves its clock of a second ago; only a run that ended leaves its ledger.
 void Season::saveState(bool withLedger) const {
     if (options_.stateFile.empty()) {
         return;
     }
-    std::ofstream(options_.stateFile) << "clock " << engine::Clock::wallMillis() << '\n'
-                                      << (withLedger ? SeasonInvariants::ledger() : "") << '\n';
+    // Written aside and renamed over the old file, so a kill never leaves half of it.
+    const std::string aside = options_.stateFile + ".new";
+    {
+        std::ofstream out(aside);
+        out << "clock " << engine::Clock::wallMillis() << '\n'
+            << (withLedger ? SeasonInvariants::ledger() : "") << '\n';
+    }
+    std::rename(aside.c_str(), options_.stateFile.c_str());
 }
 
 void Season::checkLaunch(const std::map<std::string, long long>& before) {

@@ -36,8 +36,8 @@ public:
         std::uint32_t seed = 1;
         /// The features that must open for the season to pass.
         std::vector<std::string> mustOpen;
-        /// Where the season keeps its clock (at every quiet point) and, at its end, the balances
-        /// it left, for a relaunch; empty: nowhere.
+        /// Where the season keeps its clock (every second) and, at its end, the balances it left,
+        /// for a relaunch; empty: nowhere.
         std::string stateFile;
     };
     static constexpr std::size_t kKeptEvents = 40;

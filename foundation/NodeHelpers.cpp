@@ -125,6 +125,18 @@ void stopNodeActions(engine::Node* node) {
     }
 }
 
+void setNodeShown(engine::Node* node, bool shown) {
+    if (node) {
+        node->setVisible(shown);
+    }
+}
+
+void moveNodeY(engine::Node* node, float dy) {
+    if (node) {
+        node->setPositionY(node->getPositionY() + dy);
+    }
+}
+
 engine::Vec2 rowSlotPosition(engine::Vec2 centre, int index, int count, int spacing) {
     const int half = spacing / 2;
     switch (count) {

@@ -45,6 +45,12 @@ engine::Node* runAfterDelay(engine::Node* node, std::function<void()> callback, 
 /// Stops every action of node.
 void stopNodeActions(engine::Node* node);
 
+/// Shows or hides node; nothing when node is null.
+void setNodeShown(engine::Node* node, bool shown);
+
+/// Moves node by dy along y; nothing when node is null.
+void moveNodeY(engine::Node* node, float dy);
+
 /// The point of slot index of count items spaced spacing apart about centre (y is centre's).
 engine::Vec2 rowSlotPosition(engine::Vec2 centre, int index, int count, int spacing);
 

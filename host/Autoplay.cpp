@@ -23,6 +23,7 @@
 #include "events/offers/wheel/LayerTreasureWheelOffer.h"
 #include "events/offers/wheel/LayerTreasureWheelOfferX100.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/farmpass/LayerFarmPass.h"
 #include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ItemCoins.h"
@@ -182,6 +183,9 @@ int mainButtonTag(const PopupBase& popup) {
     }
     if (dynamic_cast<const LayerMonthlyQuest*>(&popup)) {
         return LayerMonthlyQuest::kCloseTag;
+    }
+    if (dynamic_cast<const LayerFarmPass*>(&popup)) {
+        return LayerFarmPass::kCloseTag;
     }
     // The road plays levels: the merge screen is only passed through.
     if (dynamic_cast<const SceneMerge*>(&popup)) {

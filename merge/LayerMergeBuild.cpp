@@ -170,18 +170,6 @@ bool wantedByAnyBuild(int type, int level) {
 
 const bool kStaticsRegistered = registerStaticsReset(&LayerMergeBuild::resetStatics);
 
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void moveY(engine::Node* node, float dy) {
-    if (node) {
-        node->setPositionY(node->getPositionY() + dy);
-    }
-}
-
 } // namespace
 
 // [SECTION] tables and stored flags --------------------------------------------------------------
@@ -281,7 +269,7 @@ bool LayerMergeBuild::init() {
     bindNodes(root);
     shown_ = clampBuild(selectIndex);
     for (int i = 0; i < kBuildCount; ++i) {
-        setShown(pages[static_cast<std::size_t>(i)], i == shown_);
+        setNodeShown(pages[static_cast<std::size_t>(i)], i == shown_);
     }
     loadFinished(shown_);
     bindPageItems();
@@ -310,9 +298,9 @@ void LayerMergeBuild::bindNodes(engine::Node* root) {
     bottomPanel = childByEntry(childByEntry(panel, kBottomGroupEntry), kBottomPanelEntry);
     if (isTallScreen()) {
         for (engine::Node* group : {top, pager, info}) {
-            moveY(group, kTallShift);
+            moveNodeY(group, kTallShift);
         }
-        moveY(bottomPanel, -kTallShift);
+        moveNodeY(bottomPanel, -kTallShift);
     }
     infoPanel = childByEntry(info, kInfoPanelEntry);
     setTextById(dynamic_cast<engine::Text*>(childByEntry(infoPanel, kTitleEntry)), kTitleRow);
@@ -358,8 +346,8 @@ void LayerMergeBuild::refreshView() {
             CsvTextTable::formatThousands(rewardCoins[static_cast<std::size_t>(n)]));
     }
     setTextFitted(progressText, std::to_string(placed) + "/" + std::to_string(count));
-    setShown(nextButton, n < kBuildCount - 1);
-    setShown(previousButton, n > 0);
+    setNodeShown(nextButton, n < kBuildCount - 1);
+    setNodeShown(previousButton, n > 0);
     onTick(0.0f);
     const std::vector<bool> flags = flagsOf(n);
     for (const auto& child : pageItems) {
@@ -369,18 +357,18 @@ void LayerMergeBuild::refreshView() {
         }
     }
     if (placed >= count) {
-        setShown(bottomPanel, false);
-        setShown(completeMark, true);
+        setNodeShown(bottomPanel, false);
+        setNodeShown(completeMark, true);
         if (current) {
             scheduleRewardCheck();
         }
         return;
     }
-    setShown(completeMark, false);
-    setShown(bottomPanel, current);
+    setNodeShown(completeMark, false);
+    setNodeShown(bottomPanel, current);
     const bool noneReady = !current || ItemMergeBuildIcon::finishedItems.empty();
-    setShown(noItemsText, noneReady);
-    setShown(goButton, noneReady);
+    setNodeShown(noItemsText, noneReady);
+    setNodeShown(goButton, noneReady);
 }
 
 void LayerMergeBuild::scheduleRewardCheck() {

@@ -5,6 +5,7 @@
 
 #include "engine/Widgets.h"
 #include "foundation/Localization.h"
+#include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
@@ -31,12 +32,6 @@ constexpr int kCloseTag = 0;
 void showFrame(engine::Node* picture, int type, int level) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(picture)) {
         sprite->setSpriteFrame(NodeMergeCell::itemSpritePath(type, level));
-    }
-}
-
-void showIf(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
     }
 }
 
@@ -91,9 +86,9 @@ void LayerMergeInfomation::setItem(int type, int level) {
         }
         setTextFitted(textChild(childByEntry(entry, kLevelLabelEntry)), std::to_string(n));
         const bool unlocked = LayerMergeSet::isItemUnlocked(type, n);
-        showIf(childByEntry(entry, kLockEntry), !unlocked);
+        setNodeShown(childByEntry(entry, kLockEntry), !unlocked);
         engine::Node* picture = childByEntry(entry, kPictureEntry);
-        showIf(picture, unlocked);
+        setNodeShown(picture, unlocked);
         if (unlocked) {
             showFrame(picture, type, n);
         }

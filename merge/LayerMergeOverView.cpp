@@ -5,6 +5,7 @@
 
 #include "engine/Widgets.h"
 #include "foundation/Localization.h"
+#include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
@@ -33,12 +34,6 @@ constexpr float kTallCloseShift = 20.0f;
 constexpr float kShownScale = 1.0f;
 constexpr float kOtherScale = 0.8f;
 
-void moveY(engine::Node* node, float dy) {
-    if (node) {
-        node->setPositionY(node->getPositionY() + dy);
-    }
-}
-
 } // namespace
 
 std::shared_ptr<LayerMergeOverView> LayerMergeOverView::create() {
@@ -54,8 +49,8 @@ bool LayerMergeOverView::init() {
     engine::Node* panel = childByEntry(root, kPanelEntry);
     engine::Node* closeHolder = childByEntry(panel, kCloseHolderEntry);
     if (isTallScreen()) {
-        moveY(childByEntry(panel, kTopEntry), kTallTopShift);
-        moveY(closeHolder, kTallCloseShift);
+        moveNodeY(childByEntry(panel, kTopEntry), kTallTopShift);
+        moveNodeY(closeHolder, kTallCloseShift);
     }
     bindButton(tagged(childByEntry(closeHolder, kCloseEntry), kCloseTag));
     list = dynamic_cast<engine::ScrollView*>(

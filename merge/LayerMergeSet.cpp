@@ -10,6 +10,7 @@
 #include "engine/Widgets.h"
 #include "foundation/GameStatics.h"
 #include "foundation/Localization.h"
+#include "foundation/NodeHelpers.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/WidgetBinding.h"
 
@@ -79,12 +80,6 @@ bool flagOf(std::vector<bool>& flags, void (*load)(), int type, int level) {
 }
 
 const bool kStaticsRegistered = registerStaticsReset(&LayerMergeSet::resetStatics);
-
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
 
 } // namespace
 
@@ -212,7 +207,7 @@ void LayerMergeSet::layoutSections() {
     for (int k = 1; k <= kChainCount; ++k) {
         const int from = firstBuildShowing(k);
         if (from > 0) {
-            setShown(sections[static_cast<std::size_t>(k)], build >= from);
+            setNodeShown(sections[static_cast<std::size_t>(k)], build >= from);
         }
     }
     const auto height = static_cast<float>(listHeights[static_cast<std::size_t>(
@@ -246,9 +241,9 @@ void LayerMergeSet::refreshView() {
 
 void LayerMergeSet::refreshCell(engine::Node* cell, int type, int level) {
     const bool found = isItemUnlocked(type, level);
-    setShown(childByEntry(cell, kCoverEntry), !found);
+    setNodeShown(childByEntry(cell, kCoverEntry), !found);
     auto* picture = dynamic_cast<engine::Sprite*>(childByEntry(cell, kPictureEntry));
-    setShown(picture, found);
+    setNodeShown(picture, found);
     if (found && picture) {
         picture->setSpriteFrame(NodeMergeCell::itemSpritePath(type, level));
     }

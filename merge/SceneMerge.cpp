@@ -66,12 +66,6 @@ struct ChestSlot {
 // Bound in this order: kind 0, then 2, then 1.
 constexpr std::array<ChestSlot, 3> kChestSlots{{{3214, 0}, {3201, 2}, {3200, 1}}};
 
-void moveY(engine::Node* node, float dy) {
-    if (node) {
-        node->setPositionY(node->getPositionY() + dy);
-    }
-}
-
 void postCheckShowLayer() {
     engine::NotificationCenter::getInstance().post("check_show_layer");
 }
@@ -151,8 +145,8 @@ bool SceneMerge::init() {
 void SceneMerge::placeGroups() {
     const bool tall = isTallScreen();
     if (tall) {
-        moveY(groupB_, kTallShift);
-        moveY(groupA_, -kTallShift);
+        moveNodeY(groupB_, kTallShift);
+        moveNodeY(groupA_, -kTallShift);
     }
     if (nodeC_) {
         nodeC_->setPositionY(tall ? kTallShift : 0.0f);
@@ -191,12 +185,12 @@ void SceneMerge::bindWidgets(engine::Node* panel) {
     infoBar = bar.get();
     bar->bindNode(infoBarNode, this);
     if (infoBarNode) {
-        moveY(infoBarNode, tall ? -kTallInfoBarDrop : 0.0f);
+        moveNodeY(infoBarNode, tall ? -kTallInfoBarDrop : 0.0f);
         infoBarNode->setScale(0.0f);
         infoBarNode->runAction(engine::ScaleTo::create(kInfoBarScaleSeconds, 1.0f));
     }
     if (tall) {
-        moveY(childByEntry(nodeC_, kNodeCChildEntry), kTallShift);
+        moveNodeY(childByEntry(nodeC_, kNodeCChildEntry), kTallShift);
     }
     auto storage = ItemButtonStorage::create();
     storage->bindNode(childByEntry(groupA_, kStorageEntry), panel ? panel : this);

@@ -5,6 +5,7 @@
 
 #include "board/BoardRules.h"
 #include "board/LayerLevelHud.h"
+#include "board/LayerLevelWin.h"
 #include "board/LayerMahjongBoard.h"
 #include "board/LayerPlayLevel.h"
 #include "foundation/ItemQuest.h"
@@ -49,6 +50,24 @@ protected:
         harness.runningScene()->addChild(board);
         harness.stepSeconds(1.0);
         return board.get();
+    }
+
+    // A two-tile level won by two taps: its win popup (the board left in place), or null when none
+    // came up.
+    LayerLevelWin* winTwoTileLevel(int level) {
+        LayerMahjongBoard* board = startSaved(level, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
+        setFaces(board, {7, 7});
+        harness.tap(board->getTiles()[0].get());
+        harness.tap(board->getTiles()[1].get());
+        for (int frame = 0; frame < 600; ++frame) {
+            harness.stepFrames(1);
+            for (const auto& child : board->getChildren()) {
+                if (auto* win = dynamic_cast<LayerLevelWin*>(child.get())) {
+                    return win;
+                }
+            }
+        }
+        return nullptr;
     }
 
     static void setFaces(LayerMahjongBoard* board, const std::vector<int>& faces) {

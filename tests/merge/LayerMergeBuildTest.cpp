@@ -90,14 +90,6 @@ protected:
         const std::vector<engine::Node*> nodes = readyNodes();
         return j < nodes.size() && harness.tap(nodes[j]->getChildByName("button"));
     }
-    int onBoard(MergeItem item) const {
-        int n = 0;
-        for (int i = 0; i < kMergeCellCount; ++i) {
-            const NodeMergeCell* c = root->board->cellAt(i % kMergeColumns, i / kMergeColumns);
-            n += c->type == item.type && c->level == item.level ? 1 : 0;
-        }
-        return n;
-    }
     // A button of the build screen's panel: a group's child.
     engine::Node* screenButton(int group, int entry) const {
         LayerMergeBuild* screen = buildScreen();

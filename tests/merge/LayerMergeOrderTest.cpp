@@ -70,14 +70,6 @@ protected:
         harness.stepSeconds(0.5);
         return dynamic_cast<LayerMergeOrder*>(harness.findDeep(LayerMergeOrder::kNodeName));
     }
-    int onBoard(MergeItem item) const {
-        int n = 0;
-        for (int i = 0; i < kMergeCellCount; ++i) {
-            const NodeMergeCell* c = root->board->cellAt(i % kMergeColumns, i / kMergeColumns);
-            n += c->type == item.type && c->level == item.level ? 1 : 0;
-        }
-        return n;
-    }
     static void setCoins(int coins) { ItemCoins::addCoins(coins - ItemCoins::getCoins()); }
 };
 

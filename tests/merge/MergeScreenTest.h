@@ -3,7 +3,9 @@
 // What the merge screens' tests start from: a player at level 30 in a running season, and the
 // merge layer opened on a stored board.
 
+#include "merge/LayerMergeBoard.h"
 #include "merge/MergeRules.h"
+#include "merge/NodeMergeCell.h"
 #include "merge/SceneMerge.h"
 
 #include "engine/KeyValueStore.h"
@@ -31,5 +33,14 @@ protected:
         root = SceneMerge::create();
         harness.runningScene()->addChild(root, 0, SceneMerge::kNodeName);
         harness.stepSeconds(1.0);
+    }
+    /// How many cells of the open board hold the item.
+    int onBoard(MergeItem item) const {
+        int n = 0;
+        for (int i = 0; i < kMergeCellCount; ++i) {
+            const NodeMergeCell* c = root->board->cellAt(i % kMergeColumns, i / kMergeColumns);
+            n += c->type == item.type && c->level == item.level ? 1 : 0;
+        }
+        return n;
     }
 };

@@ -265,9 +265,10 @@ std::vector<ProductCase> productCases() {
                      [](const GameHarness& h, engine::Node*) {
                          EXPECT_EQ(h.storedString("magical_sale_config"), "0*0*0*0");
                      }});
+    // The pack at the cycle's first pot, 30 %.
     cases.push_back({31,
-                     0,
-                     {},
+                     23000,
+                     {{G::Shuffle, 2}, {G::Hint, 2}, {G::Rocket, 2}, {G::RocketTiles, 2}},
                      isA<LayerWishWheelComplete>,
                      "LayerWishWheelComplete",
                      0,

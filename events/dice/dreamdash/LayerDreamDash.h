@@ -4,9 +4,12 @@
 // the dice and tickets, the timed-gift cycle) and, as instances, its board over the home scene: a
 // stage's tools on the 30-cell loop, the throw of two dice, the piece's steps, the step coins into
 // the stage's coin bar with its milestones, and the gift box and timed gift on the cells.
+// The board's code is spread by topic over LayerDreamDash.cpp (state and building) and
+// LayerDreamDash{Throw,Gifts,Controls,Milestones}.cpp, which share LayerDreamDashInternal.h.
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "events/dice/dreamdash/DreamDashCountUp.h"
 #include "events/dice/dreamdash/DreamDashRules.h"
 #include "foundation/PopupBase.h"
 #include "scenes/PendingReward.h"
@@ -180,7 +183,12 @@ public:
 private:
     void build();
     void bindControls();
+    void bindCornerButtons();
+    void bindDiceControls();
+    void bindCongratulationPanel(engine::Node* panel);
     void show();
+    void hideTutorial();
+    void scheduleOpeningGifts();
     void showStageNodes();
     void placePiece();
     void redrawCounters();
@@ -242,8 +250,6 @@ private:
     engine::Node* countHolder_ = nullptr;
     engine::Node* prizeHolder_ = nullptr;
     engine::Node* collectButton_ = nullptr;
-    float countUpElapsed_ = 0.0f;
-    bool countUpSound_ = false;
-    bool countUpRunning_ = false;
+    DreamDashCountUp countUp_;
     bool secondPass_ = false;
 };

@@ -1,5 +1,10 @@
 #include "events/dice/dreamdash/LayerDreamDashLevel.h"
 
+// [SECTION] The map: building and showing
+// [SECTION] Stages and guide
+// [SECTION] Round bonus and information panels
+// [SECTION] Buttons
+
 #include "engine/Actions.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LayoutLoader.h"
@@ -8,6 +13,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/dreamdash/LayerDreamDashHelp.h"
+#include "events/dice/dreamdash/LayerDreamDashInternal.h"
 #include "events/dice/dreamdash/LayerDreamDashShop.h"
 #include "foundation/ItemManager.h"
 #include "foundation/Localization.h"
@@ -19,6 +25,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+using dreamdash::numbered;
+using dreamdash::runOwnTimeline;
 
 namespace {
 
@@ -38,16 +47,6 @@ constexpr const char* kFingerAtlas = "fox_follow/fox_uneasy/dq_doily_beenies.atl
 constexpr const char* kBalloonSkeleton = "fox_follow/fox_resolve/balloon.skel";
 constexpr const char* kBalloonAtlas = "fox_follow/fox_resolve/balloon.atlas";
 
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
-void setShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
 void setEnabled(engine::Node* node, bool enabled) {
     if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
         widget->setEnabled(enabled);
@@ -59,15 +58,11 @@ int currentStage() {
     return dreamDashStageInRange(getStoredInt(numbered("dice_level_", round), 0));
 }
 
-std::shared_ptr<engine::Timeline> playOn(engine::Node* node, int entry, int start, int end) {
-    std::shared_ptr<engine::Timeline> timeline = runLayoutTimeline(node, entry, start);
-    if (timeline) {
-        timeline->gotoFrameAndPlay(start, end, false);
-    }
-    return timeline;
-}
-
 } // namespace
+
+// =================================================================================================
+// [SECTION] The map: building and showing
+// =================================================================================================
 
 void LayerDreamDashLevel::onEnter() {
     PopupBase::onEnter();
@@ -115,6 +110,36 @@ void LayerDreamDashLevel::build() {
             count->setPositionY(511.73f - 640.0f);
         }
     }
+    bindStages();
+    bindCornerButtons(tall);
+    if (engine::Node* group = board_->getChildByName("countdown_group")) {
+        countdown_ = group->getChildByName<engine::Text>("countdown");
+    }
+    guide_ = board_->getChildByName("guide");
+    addFingerAndBalloons();
+    show();
+}
+
+void LayerDreamDashLevel::addFingerAndBalloons() {
+    finger_ = engine::SkeletonNode::create(kFingerSkeleton, kFingerAtlas, 1.2f);
+    finger_->setAnimation(0, "animation", true);
+    finger_->setPosition({490.0f - 360.0f, 361.0f - 640.0f});
+    finger_->setRotation(90.0f);
+    finger_->setVisible(false);
+    board_->addChild(finger_, 100);
+    const struct {
+        const char* animation;
+        engine::Vec2 at;
+    } balloons[] = {{"animation1", {-480.0f, -68.0f}}, {"animation2", {490.0f, -134.0f}}};
+    for (const auto& b : balloons) {
+        auto balloon = engine::SkeletonNode::create(kBalloonSkeleton, kBalloonAtlas, 1.0f);
+        balloon->setAnimation(0, b.animation, true);
+        balloon->setPosition(b.at);
+        board_->addChild(balloon);
+    }
+}
+
+void LayerDreamDashLevel::bindStages() {
     for (int i = 0; i < kStages; ++i) {
         engine::Node* entry =
             stagesGroup_ ? stagesGroup_->getChildByName(numbered("btn_level_", i + 1)) : nullptr;
@@ -123,8 +148,8 @@ void LayerDreamDashLevel::build() {
             continue;
         }
         bindButton(tagged(entry->getChildByName("btn"), i + 1));
-        setShown(entry->getChildByName(numbered("icon_", i + 1)), true);
-        setShown(entry->getChildByName("mark_3"), false);
+        setNodeShown(entry->getChildByName(numbered("icon_", i + 1)), true);
+        setNodeShown(entry->getChildByName("mark_3"), false);
         stageTimelines_[static_cast<std::size_t>(i)] =
             engine::loadTimeline(getEncString(kStageTimelineEntry));
         if (stageTimelines_[static_cast<std::size_t>(i)]) {
@@ -132,6 +157,9 @@ void LayerDreamDashLevel::build() {
             stageTimelines_[static_cast<std::size_t>(i)]->gotoFrameAndPause(0);
         }
     }
+}
+
+void LayerDreamDashLevel::bindCornerButtons(bool tall) {
     bindButton(tagged(board_->getChildByName("btn_close"), kCloseTag));
     engine::Node* shop = tagged(board_->getChildByName("btn_shop"), kShopTag);
     bindButton(shop);
@@ -149,27 +177,6 @@ void LayerDreamDashLevel::build() {
     if (help && tall) {
         help->setPositionY(help->getPositionY() + 80.0f);
     }
-    if (engine::Node* group = board_->getChildByName("countdown_group")) {
-        countdown_ = group->getChildByName<engine::Text>("countdown");
-    }
-    guide_ = board_->getChildByName("guide");
-    finger_ = engine::SkeletonNode::create(kFingerSkeleton, kFingerAtlas, 1.2f);
-    finger_->setAnimation(0, "animation", true);
-    finger_->setPosition({490.0f - 360.0f, 361.0f - 640.0f});
-    finger_->setRotation(90.0f);
-    finger_->setVisible(false);
-    board_->addChild(finger_, 100);
-    const struct {
-        const char* animation;
-        engine::Vec2 at;
-    } balloons[] = {{"animation1", {-480.0f, -68.0f}}, {"animation2", {490.0f, -134.0f}}};
-    for (const auto& b : balloons) {
-        auto balloon = engine::SkeletonNode::create(kBalloonSkeleton, kBalloonAtlas, 1.0f);
-        balloon->setAnimation(0, b.animation, true);
-        balloon->setPosition(b.at);
-        board_->addChild(balloon);
-    }
-    show();
 }
 
 void LayerDreamDashLevel::show() {
@@ -192,9 +199,9 @@ void LayerDreamDashLevel::show() {
     }
     refreshStages();
     playBackgroundEffect();
-    setShown(guide_, false);
-    setShown(finger_.get(), false);
-    setShown(stagesGroup_, true);
+    setNodeShown(guide_, false);
+    setNodeShown(finger_.get(), false);
+    setNodeShown(stagesGroup_, true);
     if (entries_[0]) {
         entries_[0]->setLocalZOrder(14);
     }
@@ -206,9 +213,13 @@ void LayerDreamDashLevel::show() {
     }
 }
 
+// =================================================================================================
+// [SECTION] Stages and guide
+// =================================================================================================
+
 void LayerDreamDashLevel::startGuide() {
-    setShown(guide_, true);
-    setShown(stagesGroup_, false);
+    setNodeShown(guide_, true);
+    setNodeShown(stagesGroup_, false);
     setStoredBool("showDreamDashLevelGuide", true);
     runAfterDelay(
         this,
@@ -224,9 +235,9 @@ void LayerDreamDashLevel::startGuide() {
                         entries_[0]->setLocalZOrder(15);
                     }
                     // The first stage lies above the guide: the player taps it through.
-                    setShown(stagesGroup_, true);
+                    setNodeShown(stagesGroup_, true);
                     playFrames(110, 160);
-                    setShown(finger_.get(), true);
+                    setNodeShown(finger_.get(), true);
                 },
                 0.1667f);
         },
@@ -305,7 +316,7 @@ void LayerDreamDashLevel::playBackgroundEffect() {
         return;
     }
     background->addChild(effect);
-    playOn(effect.get(), kBackgroundEntry, 0, 155);
+    runOwnTimeline(effect.get(), kBackgroundEntry, 0, 155);
     for (int i = 1; i <= 5; ++i) {
         if (auto* p = effect->getChildByName<engine::ParticleSystem>(numbered("particle_", i))) {
             p->setDuration(3.0f);
@@ -316,18 +327,29 @@ void LayerDreamDashLevel::playBackgroundEffect() {
     }
 }
 
+// =================================================================================================
+// [SECTION] Round bonus and information panels
+// =================================================================================================
+
+std::shared_ptr<engine::Node> LayerDreamDashLevel::openPanel(int entry) {
+    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(entry));
+    if (panel) {
+        addChild(panel, 5);
+        addDimLayer(panel->getChildByName("bg"));
+    }
+    return panel;
+}
+
 void LayerDreamDashLevel::showAllBoardsCongratulation() {
     if (congratulation_.lock()) {
         return;
     }
     playSound("qx_pre_motorbike");
-    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(kCongratulationEntry));
+    std::shared_ptr<engine::Node> panel = openPanel(kCongratulationEntry);
     if (!panel) {
         return;
     }
-    addChild(panel, 5);
     congratulation_ = panel;
-    addDimLayer(panel->getChildByName("bg"));
     engine::Node* body = panel->getChildByName("panel");
     if (!body) {
         return;
@@ -336,13 +358,13 @@ void LayerDreamDashLevel::showAllBoardsCongratulation() {
     counter_ = holder ? holder->getChildByName<engine::BitmapText>("counter") : nullptr;
     claim_ = tagged(body->getChildByName("btn_claim"), kClaimTag);
     bindButton(claim_);
-    setShown(claim_, false);
+    setNodeShown(claim_, false);
     setTextById(textChild(claim_), 310);
     auto* title = body->getChildByName<engine::Text>("title");
     setTextById(title, 312);
     showTitleForLanguage(body->getChildByName("title_pic"), title);
     setTextByIdLines(body->getChildByName<engine::Text>("text"), 313, 2);
-    panelTimeline_ = playOn(panel.get(), kCongratulationEntry, 0, 47);
+    panelTimeline_ = runOwnTimeline(panel.get(), kCongratulationEntry, 0, 47);
     std::weak_ptr<engine::Timeline> weak = panelTimeline_;
     runAfterDelay(
         panel.get(),
@@ -359,32 +381,14 @@ void LayerDreamDashLevel::showAllBoardsCongratulation() {
     if (counter_) {
         counter_->setString("0");
     }
-    counting_ = true;
-    countSound_ = true;
-    countElapsed_ = 0.0f;
+    countUp_.start();
     schedule([this](float dt) { onCountUpStep(dt); }, 0.04f, "dream_dash_bonus_count");
 }
 
 void LayerDreamDashLevel::onCountUpStep(float dt) {
-    countElapsed_ += dt;
-    if (countElapsed_ >= 0.06f && countSound_) {
-        countElapsed_ = 0.0f;
-        playSound("qx_mul_tomb");
+    if (countUp_.step(dt, counter_, kRoundBonus)) {
+        return;
     }
-    if (counting_ && counter_) {
-        const int shown =
-            dreamDashCountUpStep(std::atoi(counter_->getString().c_str()), kRoundBonus);
-        if (shown == kRoundBonus) {
-            counting_ = false;
-            countSound_ = false;
-        }
-        counter_->setString(std::to_string(shown));
-        if (counting_) {
-            return;
-        }
-    }
-    counting_ = false;
-    countSound_ = false;
     unschedule("dream_dash_bonus_count");
     if (claim_) {
         claim_->setScale(0.1f);
@@ -399,13 +403,11 @@ void LayerDreamDashLevel::showInfoPanel() {
         return;
     }
     playSound(LayerDreamDash::kPopupSound);
-    std::shared_ptr<engine::Node> panel = engine::loadLayout(getEncString(kInfoEntry));
+    std::shared_ptr<engine::Node> panel = openPanel(kInfoEntry);
     if (!panel) {
         return;
     }
-    addChild(panel, 5);
     info_ = panel;
-    addDimLayer(panel->getChildByName("bg"));
     if (engine::Node* body = panel->getChildByName("panel")) {
         engine::Node* ok = tagged(body->getChildByName("btn_ok"), kInfoTag);
         bindButton(ok);
@@ -415,7 +417,7 @@ void LayerDreamDashLevel::showInfoPanel() {
         showTitleForLanguage(body->getChildByName("title_pic"), title);
         setTextByIdLines(body->getChildByName<engine::Text>("text"), 565, 3);
     }
-    std::shared_ptr<engine::Timeline> timeline = playOn(panel.get(), kInfoEntry, 0, 36);
+    std::shared_ptr<engine::Timeline> timeline = runOwnTimeline(panel.get(), kInfoEntry, 0, 36);
     std::weak_ptr<engine::Timeline> weak = timeline;
     runAfterDelay(
         panel.get(),
@@ -427,13 +429,17 @@ void LayerDreamDashLevel::showInfoPanel() {
         0.6f);
 }
 
+// =================================================================================================
+// [SECTION] Buttons
+// =================================================================================================
+
 void LayerDreamDashLevel::tapStage(int tag) {
     if (tag != currentStage() + 1) {
         return;
     }
-    setShown(guide_, false);
-    setShown(finger_.get(), false);
-    setShown(stagesGroup_, true);
+    setNodeShown(guide_, false);
+    setNodeShown(finger_.get(), false);
+    setNodeShown(stagesGroup_, true);
     playSound(LayerDreamDash::kPopupSound);
     // The board takes over; the queue goes on when the dream dash is left from the map.
     closePopup(kCloseStart, kCloseEnd, false, kCloseDelay);
@@ -476,44 +482,56 @@ void LayerDreamDashLevel::onButtonTouch(engine::Widget* button, engine::TouchEve
         }
         break;
     case kClaimTag:
-        if (auto panel = congratulation_.lock()) {
-            playSound(LayerDreamDash::kPopupSound);
-            button->setEnabled(false);
-            if (panelTimeline_) {
-                panelTimeline_->gotoFrameAndPlay(346, 368, false);
-            }
-            std::weak_ptr<engine::Node> weak = panel;
-            runAfterDelay(
-                this,
-                [this, weak] {
-                    showInfoPanel();
-                    if (auto p = weak.lock()) {
-                        p->removeFromParent();
-                    }
-                },
-                0.3333f);
-        }
+        claimRoundBonus(button);
         break;
     case kInfoTag:
-        if (auto panel = info_.lock()) {
-            button->setEnabled(false);
-            playSound(LayerDreamDash::kPopupSound);
-            if (auto timeline = engine::loadTimeline(getEncString(kInfoEntry))) {
-                panel->runAction(timeline);
-                timeline->gotoFrameAndPlay(335, 357, false);
-            }
-            std::weak_ptr<engine::Node> weak = panel;
-            runAfterDelay(
-                this,
-                [weak] {
-                    if (auto p = weak.lock()) {
-                        p->removeFromParent();
-                    }
-                },
-                0.5f);
-        }
+        closeInfoPanel(button);
         break;
     default:
         break;
     }
+}
+
+void LayerDreamDashLevel::claimRoundBonus(engine::Widget* button) {
+    std::shared_ptr<engine::Node> panel = congratulation_.lock();
+    if (!panel) {
+        return;
+    }
+    playSound(LayerDreamDash::kPopupSound);
+    button->setEnabled(false);
+    if (panelTimeline_) {
+        panelTimeline_->gotoFrameAndPlay(346, 368, false);
+    }
+    std::weak_ptr<engine::Node> weak = panel;
+    runAfterDelay(
+        this,
+        [this, weak] {
+            showInfoPanel();
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+        },
+        0.3333f);
+}
+
+void LayerDreamDashLevel::closeInfoPanel(engine::Widget* button) {
+    std::shared_ptr<engine::Node> panel = info_.lock();
+    if (!panel) {
+        return;
+    }
+    button->setEnabled(false);
+    playSound(LayerDreamDash::kPopupSound);
+    if (auto timeline = engine::loadTimeline(getEncString(kInfoEntry))) {
+        panel->runAction(timeline);
+        timeline->gotoFrameAndPlay(335, 357, false);
+    }
+    std::weak_ptr<engine::Node> weak = panel;
+    runAfterDelay(
+        this,
+        [weak] {
+            if (auto p = weak.lock()) {
+                p->removeFromParent();
+            }
+        },
+        0.5f);
 }

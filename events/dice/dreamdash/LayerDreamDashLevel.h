@@ -5,6 +5,7 @@
 // its congratulation and information panels, and the shop and help buttons. Tapping the open
 // stage goes to the board; the close button gives the arrival queue its next step.
 
+#include "events/dice/dreamdash/DreamDashCountUp.h"
 #include "foundation/PopupBase.h"
 
 #include <array>
@@ -57,8 +58,15 @@ public:
 
 private:
     void build();
+    void bindStages();
+    void bindCornerButtons(bool tall);
+    void addFingerAndBalloons();
     void tapStage(int tag);
+    void claimRoundBonus(engine::Widget* button);
+    void closeInfoPanel(engine::Widget* button);
     void startGuide();
+    /// Loads a panel layout over the map, dimmed; null when it is missing.
+    std::shared_ptr<engine::Node> openPanel(int entry);
 
     bool built_ = false;
     engine::Node* board_ = nullptr;
@@ -74,7 +82,5 @@ private:
     engine::BitmapText* counter_ = nullptr;
     engine::Node* claim_ = nullptr;
     bool backgroundPlayed_ = false;
-    bool counting_ = false;
-    bool countSound_ = false;
-    float countElapsed_ = 0.0f;
+    DreamDashCountUp countUp_;
 };

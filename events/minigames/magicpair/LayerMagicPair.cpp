@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Widgets.h"
 #include "events/minigames/LayerMiniGameShop.h"
+#include "events/minigames/StageEventState.h"
 #include "events/minigames/magicpair/LayerMagicPairAllDone.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/LayerMagicPairHelp.h"
@@ -31,9 +32,8 @@ constexpr int kStartTickets = 30;
 constexpr const char* kLevelKey = "magicpair_level";
 constexpr const char* kFinishKey = "magicpair_level_finish";
 constexpr const char* kShowTimeKey = "magicpair_run_showtime";
-// The first 14 seconds of a run open the screen without tickets.
-constexpr int kFreshRunLeft = LayerMagicPair::kRunLength - 14;
-constexpr long long kAutoShowGap = 900;
+constexpr StageEventState kState({kTicketsKey, kStartTickets, kLevelKey, kShowTimeKey,
+                                  LayerMagicPair::kRunLength, 900});
 
 int cycleCost() {
     int sum = 0;
@@ -89,24 +89,23 @@ int LayerMagicPair::stageCost(int stage) {
 }
 
 int LayerMagicPair::getTickets() {
-    return std::max(getStoredInt(kTicketsKey, kStartTickets), 0);
+    return kState.tickets();
 }
 
 void LayerMagicPair::addTickets(int n) {
-    const long long tickets = static_cast<long long>(getTickets()) + n;
-    setStoredInt(kTicketsKey, static_cast<int>(std::clamp<long long>(tickets, 0, INT_MAX)));
+    kState.addTickets(n);
 }
 
 int LayerMagicPair::getLevel() {
-    return getStoredInt(kLevelKey, 1);
+    return kState.level();
 }
 
 int LayerMagicPair::getLevelCost() {
-    return stageCost(getLevel());
+    return kState.levelCost();
 }
 
 bool LayerMagicPair::hasEnoughTickets() {
-    return getTickets() >= getLevelCost();
+    return kState.hasEnoughTickets();
 }
 
 MagicPairPlayable LayerMagicPair::getPlayableLevels() {
@@ -122,13 +121,7 @@ void LayerMagicPair::setLevelFinished(bool finished) {
 }
 
 bool LayerMagicPair::shouldAutoShow() {
-    const int left = getLeftTime();
-    const bool freshRun = left >= kFreshRunLeft && left <= kRunLength;
-    if (!freshRun && !(left > 0 && hasEnoughTickets())) {
-        return false;
-    }
-    const int shown = getStoredInt(kShowTimeKey, 0);
-    return shown == 0 || static_cast<long long>(nowSeconds()) - shown > kAutoShowGap;
+    return kState.shouldAutoShow(getLeftTime());
 }
 
 void LayerMagicPair::markShown() {

@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Widgets.h"
 #include "events/minigames/LayerMiniGameShop.h"
+#include "events/minigames/StageEventState.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRunAllDone.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRunHelp.h"
 #include "foundation/ActivityManager.h"
@@ -35,9 +36,8 @@ constexpr int kStartTickets = 30;
 constexpr const char* kFinishKey = "monkey_level_finish";
 constexpr const char* kRestartsKey = "monkey_restart_times";
 constexpr const char* kShowTimeKey = "monkey_run_showtime";
-// The first 15 seconds of a run open the screen without tickets.
-constexpr int kFreshRunLeft = LayerMonkeyRun::kRunLength - 14;
-constexpr long long kAutoShowGap = 480;
+constexpr StageEventState kState({kTicketsKey, kStartTickets, kLevelKey, kShowTimeKey,
+                                  LayerMonkeyRun::kRunLength, 480});
 
 constexpr LayerStagePath::Style kStyle{
     .layoutEntry = 3471,
@@ -92,24 +92,23 @@ void LayerMonkeyRun::resetData() {
 }
 
 int LayerMonkeyRun::getTickets() {
-    return std::max(getStoredInt(kTicketsKey, kStartTickets), 0);
+    return kState.tickets();
 }
 
 void LayerMonkeyRun::addTickets(int n) {
-    const long long tickets = static_cast<long long>(getTickets()) + n;
-    setStoredInt(kTicketsKey, static_cast<int>(std::clamp<long long>(tickets, 0, INT_MAX)));
+    kState.addTickets(n);
 }
 
 int LayerMonkeyRun::getLevel() {
-    return getStoredInt(kLevelKey, 1);
+    return kState.level();
 }
 
 int LayerMonkeyRun::getLevelCost() {
-    return LayerMagicPair::stageCost(getLevel());
+    return kState.levelCost();
 }
 
 bool LayerMonkeyRun::hasEnoughTickets() {
-    return getTickets() >= getLevelCost();
+    return kState.hasEnoughTickets();
 }
 
 MagicPairPlayable LayerMonkeyRun::getPlayableLevels() {
@@ -121,14 +120,7 @@ bool LayerMonkeyRun::isLevelFinished() {
 }
 
 bool LayerMonkeyRun::shouldAutoShow() {
-    const int now = nowSeconds();
-    const int left = getLeftTime();
-    const bool firstSeconds = left >= kFreshRunLeft && left <= kRunLength;
-    if (!firstSeconds && !(left > 0 && hasEnoughTickets())) {
-        return false;
-    }
-    const int shown = getStoredInt(kShowTimeKey, 0);
-    return shown == 0 || static_cast<long long>(now) - shown > kAutoShowGap;
+    return kState.shouldAutoShow(getLeftTime());
 }
 
 // =================================================================================================

@@ -1,16 +1,22 @@
 #pragma once
 
-// The end-of-pass popup that claims what the finished farm pass still holds.
+// The end-of-pass popup: it arms the move to the next pass and opens the pass popup, whose
+// closing resumes the arrival queue (this closing posts nothing).
 
-#include "engine/Node.h"
-#include "foundation/PopupStandIn.h"
+#include "foundation/PopupBase.h"
 
 #include <memory>
 
-class LayerClaimFarmPass : public PopupStandIn {
+class LayerClaimFarmPass : public PopupBase {
 public:
+    static constexpr int kCloseTag = 0;
+    static constexpr int kNextTag = 1;
+
     static std::shared_ptr<LayerClaimFarmPass> create();
-    /// Arms the move to the next pass and opens the pass popup, whose closing resumes the
-    /// arrival queue; this closing posts nothing.
-    void close() override;
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+    /// Arms the next pass and opens the pass popup; only the first call acts.
+    void close();
+
+private:
+    void init();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The popup after the farm pass's VIP track was bought.
+// The popup after the farm pass's VIP track was bought; its close opens the reached VIP steps.
 
 #include "foundation/PopupBase.h"
 
@@ -8,5 +8,11 @@
 
 class LayerFarmPassBought : public PopupBase {
 public:
+    static constexpr int kOkTag = 0;
+
     static std::shared_ptr<LayerFarmPassBought> create();
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type) override;
+
+private:
+    void init();
 };

@@ -1,6 +1,5 @@
 #include "events/minigames/magicpair/LayerMagicPair.h"
 
-#include "board/BoardFixture.h"
 #include "board/LayerLevelHud.h"
 #include "board/LayerLevelWin.h"
 #include "board/LayerMahjongBoard.h"
@@ -10,6 +9,7 @@
 #include "events/minigames/LayerMiniGamePackComplete.h"
 #include "events/minigames/LayerMiniGameShop.h"
 #include "events/minigames/MagicPairPlay.h"
+#include "events/minigames/TicketLevelFixture.h"
 #include "events/minigames/magicpair/ItemMagicPairTicket.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/LayerMagicPairQuit.h"
@@ -35,34 +35,15 @@ std::string boardName() {
     return getEncString(LayerMagicPair::kBoardNameEntry);
 }
 
-class MagicPairRunTest : public BoardFixture {
+class MagicPairRunTest : public TicketLevelFixture {
 protected:
     void TearDown() override { LayerMagicPair::endTime = -1; }
-
-    // A two-tile level whose tiles carry those magic pair tickets, won by two taps; gives whether
-    // the level-win popup showed the magic pair's line.
     bool winLevelWith(int first, int second) {
-        LayerMahjongBoard* board = startSaved(20, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
-        setFaces(board, {7, 7});
-        dynamic_cast<NodeFaceTile&>(*board->getTiles()[0]).setTickets(kTicketMagicPair, first);
-        dynamic_cast<NodeFaceTile&>(*board->getTiles()[1]).setTickets(kTicketMagicPair, second);
-        counterShown = board->getHud()->getEventCounterNodes()[0]->isVisible();
-        harness.tap(board->getTiles()[0].get());
-        harness.tap(board->getTiles()[1].get());
-        LayerLevelWin* win = nullptr;
-        for (int frame = 0; frame < 1200 && !win; ++frame) {
-            harness.stepFrames(1);
-            for (const auto& child : board->getChildren()) {
-                win = win ? win : dynamic_cast<LayerLevelWin*>(child.get());
-            }
-        }
-        EXPECT_NE(win, nullptr);
-        harness.stepSeconds(1.0);
-        const bool line = win && win->getChildByName("LayerMagicPairLevelWin") != nullptr;
-        board->removeFromParent();
+        const bool line = TicketLevelFixture::winLevelWith(kTicketMagicPair, first, second,
+                                                           "LayerMagicPairLevelWin");
+        counterShown = countersShown[0];
         return line;
     }
-
     bool counterShown = false;
 };
 

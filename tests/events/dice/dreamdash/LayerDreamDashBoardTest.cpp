@@ -15,6 +15,7 @@
 #include "scenes/LayerChestReward1.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,17 @@ LayerDreamDash* openBoard(GameHarness& h) {
 void throwOnce(GameHarness& h, LayerDreamDash* board, double settle = 6.0) {
     ASSERT_TRUE(h.tap(board->getRollButton()));
     h.stepSeconds(settle);
+}
+
+// Seeds rand() so that its next draw from a pool of poolSize entries is this entry.
+void seedDraw(int poolSize, int entry) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % poolSize == entry) {
+            std::srand(seed);
+            return;
+        }
+    }
 }
 
 template <class T> std::vector<T*> childrenOf(engine::Node* parent) {
@@ -476,13 +488,7 @@ TEST(DreamDashTimedGiftTest, AnExpiredGiftGoesAndAStoredCellOutsideTheTableIsNoG
 
 // Seeds rand() so that the gift box draws this pool entry.
 void seedGiftBox(int entry) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 15 == entry) {
-            std::srand(seed);
-            return;
-        }
-    }
+    seedDraw(15, entry);
 }
 
 TEST(DreamDashGiftBoxTest, ACoinPrizeIsTheStagesFromTheDrawAndSurvivesARelaunch) {
@@ -532,9 +538,7 @@ TEST(DreamDashGiftBoxTest, OtherRewardsArePaidOnceEvenWhenTheBoardGoesDuringTheB
 // --- a throw as the player makes it -----------------------------------------------------------
 
 TEST(DreamDashBoardTest, TheFirstThrowPlaysThroughTouchesToTheCoinTool) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
+    GameHarness h(noScene());
     LayerDailyReward::hasShow = true;
     SceneHome::fromType = kEnterFromStart;
     auto home = SceneHome::createScene();
@@ -586,13 +590,7 @@ TEST(DreamDashBoardTest, TheFirstThrowPlaysThroughTouchesToTheCoinTool) {
 
 // Seeds rand() so that the milestone popup's third reward is this pool entry.
 void seedThirdReward(int entry) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 13 == entry) {
-            std::srand(seed);
-            return;
-        }
-    }
+    seedDraw(13, entry);
 }
 
 engine::Node* panelOf(engine::Node* popup) {

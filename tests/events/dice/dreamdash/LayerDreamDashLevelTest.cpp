@@ -14,9 +14,9 @@
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerChestReward1.h"
-#include "scenes/LayerDailyReward.h"
 #include "scenes/LayerRate.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -216,25 +216,13 @@ engine::Node* button(engine::Node* popup, const char* name) {
 }
 
 TEST(DreamDashRunTest, ARunPlaysThroughFromItsStartToTheNextStage) {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    GameHarness h(options);
+    GameHarness h(noScene());
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
-    LayerDailyReward::hasShow = true;
+    completePurchasesWhenAsked(h);
+    settleHomeArrivals();
     LayerRate::hasShow = true;
     ItemQuest::willReward = false;
-    // Every guide of the home scene seen, no sale or piggy bank due.
-    setStoredInt("level_quest", 1);
-    setStoredInt("merge_guide", 3);
-    setStoredInt("monthly_guide", 1);
-    setStoredInt("te_guide", 1);
-    saveConfigs("jigsaw_config", std::vector<int>(21, 1));
-    setStoredBool("firstClearHouse", true);
-    storeEndTime("sales_endtime", nowSeconds() + 1000);
-    setStoredInt("sales_canshow", 1);
+    // No piggy bank or tournament popup due either.
     storeEndTime("piggy_endtime", nowSeconds() + 5000);
     setStoredInt("piggy_show", 4);
     storeEndTime("tournament_endtime", nowSeconds() + 5000);

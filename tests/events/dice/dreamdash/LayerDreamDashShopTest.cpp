@@ -10,6 +10,7 @@
 #include "foundation/PlatformServices.h"
 #include "scenes/LayerCoinStore.h"
 #include "scenes/SceneBase.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,11 @@
 
 namespace {
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
 // A scene with the scene base's once-a-second delivery, and the app's billing completing every
 // purchase the game asks for.
 engine::Scene* runStoreScene(GameHarness& h) {
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     auto scene = SceneBase::createScene();
     engine::Director::getInstance().runWithScene(scene);
     h.stepSeconds(0.1);

@@ -6,7 +6,6 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/express/LayerSaleTreasureExpressComplete.h"
 #include "events/offers/express/LayerSaleTreasureExpressHelp.h"
 #include "events/offers/express/LayerTreasureExpressTicketsWon.h"
@@ -23,6 +22,7 @@
 #include "scenes/SceneBase.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -277,9 +277,7 @@ TEST_F(TreasureExpressLevelTest, NoPanelWhileTheEventDoesNotRun) {
 TEST_F(TreasureExpressLevelTest, ARunPlaysThroughFromItsStartToTheNextTrain) {
     const int kStartSecond = 9;
     installNativeCallbacks();
-    auto policy = harness.java().policy();
-    policy.autoCompletePurchases = true;
-    harness.java().setPolicy(policy);
+    completePurchasesWhenAsked(harness);
     LayerTreasureExpress::endTime = -1;
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the express while a place is free.
@@ -357,12 +355,6 @@ TEST_F(TreasureExpressLevelTest, ARunPlaysThroughFromItsStartToTheNextTrain) {
 
 // --- the bought train ------------------------------------------------------------------------
 
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
-
 TEST(TreasureExpressPurchaseTest, ABoughtLoadIsDeliveredOnceInTheHomeAndLevelScenes) {
     for (const bool inLevel : {false, true}) {
         SCOPED_TRACE(inLevel ? "level scene" : "home scene");
@@ -426,9 +418,7 @@ class TreasureExpressScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         installNativeCallbacks();
-        auto policy = h.java().policy();
-        policy.autoCompletePurchases = true;
-        h.java().setPolicy(policy);
+        completePurchasesWhenAsked(h);
         runExpress();
         scene = SceneBase::createScene();
         engine::Director::getInstance().runWithScene(scene);

@@ -3,7 +3,6 @@
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/flowersale/FlowerSaleIcon.h"
 #include "events/offers/flowersale/LayerFlowerSaleComplete.h"
 #include "events/offers/flowersale/LayerFlowerSaleSelect.h"
@@ -17,6 +16,7 @@
 #include "scenes/LayerCoinStore.h"
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -123,12 +123,6 @@ TEST(FlowerSaleStateTest, OpensByItselfOnceInEachWholeHourOfTheRun) {
 }
 
 // --- the popup, the picker and the complete popup --------------------------------------------
-
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
 
 class FlowerSaleScreenTest : public ::testing::Test {
 protected:
@@ -238,9 +232,7 @@ TEST_F(FlowerSaleScreenTest, TheThirdBundlesPickerShowsFourOptions) {
 }
 
 TEST_F(FlowerSaleScreenTest, BundlesAreBoughtTwiceAtMostThenTheBuyIsDisabled) {
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     LayerFlowerSale::setSlotChoice(2, 0, 3);
     LayerFlowerSale::setSlotChoice(2, 1, 0);
     LayerFlowerSale::setSlotChoice(2, 2, 0);
@@ -284,9 +276,7 @@ TEST_F(FlowerSaleScreenTest, BundlesAreBoughtTwiceAtMostThenTheBuyIsDisabled) {
 TEST(FlowerSalePlayThroughTest, PicksAreChosenAndABundleIsBoughtAndDelivered) {
     GameHarness h(noScene());
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     LayerFlowerSale::endTime = -1;
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the sale while a place is free.

@@ -5,7 +5,6 @@
 #include "engine/Media.h"
 #include "engine/Timeline.h"
 #include "engine/Widgets.h"
-#include "events/offers/OfferTestState.h"
 #include "events/offers/wonderdeals/LayerWonderDealsComplete.h"
 #include "events/offers/wonderdeals/WonderDealsIcon.h"
 #include "events/offers/wonderdeals/WonderDealsItem.h"
@@ -20,6 +19,7 @@
 #include "scenes/LayerDailyReward.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHome.h"
+#include "support/EventTestSetUp.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +103,6 @@ TEST(WonderDealsStateTest, APaidDealIsCreditedFromItsStartedPurchaseAndStepsTheC
 }
 
 // --- the screen ------------------------------------------------------------------------------
-
-GameHarness::Options noScene() {
-    GameHarness::Options options;
-    options.runEmptyScene = false;
-    return options;
-}
 
 class WonderDealsScreenTest : public ::testing::Test {
 protected:
@@ -288,9 +282,7 @@ TEST(WonderDealsPurchaseTest, AStartedPurchaseIsDeliveredOnceInTheHomeAndLevelSc
 TEST(WonderDealsPlayThroughTest, TheChainIsWalkedFromTheFirstFreeDealToAPaidOne) {
     GameHarness h(noScene());
     installNativeCallbacks();
-    auto policy = h.java().policy();
-    policy.autoCompletePurchases = true;
-    h.java().setPolicy(policy);
+    completePurchasesWhenAsked(h);
     LayerWonderDeals::endTime = -1;
     LevelDataManager::setLevel(31);
     // At this second the scheduler's rotation reaches the deals while a place is free.

@@ -112,6 +112,23 @@ TEST_F(MonthlyQuestTest, ANewMonthOrTheSameMonthAYearLaterResetsTheQuest) {
     }
 }
 
+TEST_F(MonthlyQuestTest, TheIconsBindInANewMonthResetsTheQuestFromLevel67Only) {
+    for (const auto& [level, resets] : {std::pair{66, false}, {67, true}}) {
+        SCOPED_TRACE(level);
+        harness.setDateTime(2026, 3, 10, 12);
+        LevelDataManager::setLevel(80);
+        setStoredInt("monthly_index", 0);
+        LayerMonthlyQuest::checkMonth();
+        setStoredInt(LayerMonthlyQuest::kFinishedLevelsKey, 40);
+        harness.setDateTime(2026, 4, 1, 8);
+        LevelDataManager::setLevel(level);
+        auto parent = engine::Node::create();
+        auto node = engine::Node::create();
+        MonthlyQuestIcon::create()->bindNode(node.get(), parent.get());
+        EXPECT_EQ(harness.storedInt(LayerMonthlyQuest::kFinishedLevelsKey), resets ? 0 : 40);
+    }
+}
+
 // --- flags and claimable tiers ---------------------------------------------------------------
 
 TEST_F(MonthlyQuestTest, FlagStringsLoadPaddedAndSaveThirtyEntries) {
@@ -276,15 +293,9 @@ TEST_F(MonthlyQuestTest, TheIconShowsProgressBadgeAndLoopsWhileRewardsWait) {
 class MonthlyQuestRunTest : public BoardFixture {
 protected:
     void winLevel(int level) {
-        LayerMahjongBoard* board = startSaved(level, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
-        setFaces(board, {7, 7});
-        harness.tap(board->getTiles()[0].get());
-        harness.tap(board->getTiles()[1].get());
-        for (int frame = 0; frame < 600 && !childOfType<LayerLevelWin>(board); ++frame) {
-            harness.stepFrames(1);
-        }
-        ASSERT_NE(childOfType<LayerLevelWin>(board), nullptr);
-        board->removeFromParent();
+        LayerLevelWin* win = winTwoTileLevel(level);
+        ASSERT_NE(win, nullptr);
+        win->getParent()->removeFromParent();
     }
     LayerMonthlyQuest* openQuest(engine::Node* scene) {
         auto screen = std::make_shared<LayerMonthlyQuest>();

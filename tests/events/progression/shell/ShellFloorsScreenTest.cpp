@@ -324,21 +324,7 @@ TEST_F(ShellFloorsScreenTest, TheIconCountsDownShowsTheFreeRunBadgeAndOpensTheTo
 
 class ShellTicketBarTest : public BoardFixture {
 protected:
-    LayerLevelWin* winLevel() {
-        LayerMahjongBoard* board = startSaved(40, {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}});
-        setFaces(board, {7, 7});
-        harness.tap(board->getTiles()[0].get());
-        harness.tap(board->getTiles()[1].get());
-        for (int frame = 0; frame < 600; ++frame) {
-            harness.stepFrames(1);
-            for (const auto& child : board->getChildren()) {
-                if (auto* win = dynamic_cast<LayerLevelWin*>(child.get())) {
-                    return win;
-                }
-            }
-        }
-        return nullptr;
-    }
+    LayerLevelWin* winLevel() { return winTwoTileLevel(40); }
 };
 
 TEST_F(ShellTicketBarTest, AWonLevelBringsOneTicketAndTheBarFillsToIt) {

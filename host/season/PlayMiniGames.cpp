@@ -1,5 +1,6 @@
 // The mini-games: the jackpot drops its balls while it has drops, the magic pair and the monkey
-// run start a stage when the tickets pay for one, the jigsaw rolls its dice.
+// run start a stage when the tickets pay for one, the jigsaw rolls its dice, the wish wheel
+// spins its tickets.
 
 #include "host/season/SeasonPlayers.h"
 
@@ -10,6 +11,7 @@
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/NodeMagicPairCard.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
+#include "events/minigames/wishwheel/LayerWishWheel.h"
 #include "host/Autoplay.h"
 
 #include <map>
@@ -149,5 +151,18 @@ bool playMagicPairGame(SeasonPlay& p, engine::Node& screen) {
     if (const NodeMagicPairCard* card = nextCard(board)) {
         p.played = p.autoplay.tapNode(card->getButton()) || p.played;
     }
+    return true;
+}
+
+bool ownsWishWheel(engine::Node& screen) {
+    return dynamic_cast<LayerWishWheel*>(&screen) != nullptr;
+}
+
+bool playWishWheel(SeasonPlay& p, engine::Node& screen) {
+    if (p.steps >= kRollsPerOpening || LayerWishWheel::getTickets() <= 0) {
+        return false;
+    }
+    // A spinning wheel leaves the button idle: the step waits for it.
+    p.play(screen, LayerWishWheel::kSpinTag);
     return true;
 }

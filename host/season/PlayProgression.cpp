@@ -1,12 +1,21 @@
 // The passes and the tournament: the shell floors claim what a floor holds, the monthly quest
-// its free tiers reached; the tournament's board is looked at (its rewards come by the inbox).
+// its free tiers reached, the farm pass its rewards; the tournament's board is looked at (its
+// rewards come by the inbox).
 
 #include "host/season/SeasonPlayers.h"
 
+#include "events/progression/farmpass/LayerClaimFarmPass.h"
+#include "events/progression/farmpass/LayerFarmPass.h"
 #include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
 #include "merge/SceneMerge.h"
+
+namespace {
+
+constexpr int kFarmPassSteps = 12;
+
+} // namespace
 
 bool ownsShellFloors(engine::Node& screen) {
     return dynamic_cast<LayerShellEvent*>(&screen) != nullptr;
@@ -38,4 +47,19 @@ bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen) {
         }
     }
     return false;
+}
+
+bool ownsFarmPass(engine::Node& screen) {
+    return dynamic_cast<LayerFarmPass*>(&screen) != nullptr ||
+           dynamic_cast<LayerClaimFarmPass*>(&screen) != nullptr;
+}
+
+bool playFarmPass(SeasonPlay& p, engine::Node& screen) {
+    if (dynamic_cast<LayerClaimFarmPass*>(&screen) != nullptr) {
+        return p.steps < kFarmPassSteps && p.play(screen, LayerClaimFarmPass::kNextTag);
+    }
+    if (p.steps >= kFarmPassSteps || LayerFarmPass::getClaimableCount() <= 0) {
+        return false;
+    }
+    return p.play(screen, LayerFarmPass::kClaimTag);
 }

@@ -15,6 +15,7 @@ bool lookOnly(SeasonPlay&, engine::Node&) {
 constexpr int kFirstEventIconEntry = 2668;
 
 constexpr int kMonthlyQuestIconEntry = 2686;
+constexpr int kFarmPassIconEntry = 2692;
 
 constexpr int iconOf(int activity) {
     const int slot = activity == kActivityTreasureWheel ? 1
@@ -55,7 +56,8 @@ const std::vector<SeasonFeature>& seasonFeatures() {
          iconOf(kActivityDreamDash)},
         {"treasure-wheel", kActivityTreasureWheel, ownsTreasureWheel, playTreasureWheel,
          iconOf(kActivityTreasureWheel)},
-        {"wish-wheel", kActivityWishWheel, nullptr, nullptr, iconOf(kActivityWishWheel)},
+        {"wish-wheel", kActivityWishWheel, ownsWishWheel, playWishWheel,
+         iconOf(kActivityWishWheel)},
         {"treasure-express", kActivityTreasureExpress, ownsTreasureExpress, playTreasureExpress,
          iconOf(kActivityTreasureExpress)},
         {"magical-sale", kActivityMagicalSale, ownsMagicalSale, playMagicalSale,
@@ -71,7 +73,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"coin-store", -1, ownsCoinStore, playCoinStore},
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
         {"merge", -1, ownsMerge, lookOnly},
-        {"farm-pass", -1, nullptr, nullptr},
+        {"farm-pass", -1, ownsFarmPass, playFarmPass, kFarmPassIconEntry},
         {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };
     return features;

@@ -24,6 +24,8 @@ bool ownsMagicPairGame(engine::Node& screen);
 bool playMagicPairGame(SeasonPlay& p, engine::Node& screen);
 bool ownsMonkeyRun(engine::Node& screen);
 bool playMonkeyRun(SeasonPlay& p, engine::Node& screen);
+bool ownsWishWheel(engine::Node& screen);
+bool playWishWheel(SeasonPlay& p, engine::Node& screen);
 bool ownsJigsaw(engine::Node& screen);
 bool playJigsaw(SeasonPlay& p, engine::Node& screen);
 
@@ -52,6 +54,8 @@ bool playShellFloors(SeasonPlay& p, engine::Node& screen);
 bool ownsTournament(engine::Node& screen);
 bool ownsMonthlyQuest(engine::Node& screen);
 bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
+bool ownsFarmPass(engine::Node& screen);
+bool playFarmPass(SeasonPlay& p, engine::Node& screen);
 bool ownsMerge(engine::Node& screen);
 
 // The villa, played at a quiet home (PlayVilla.cpp).

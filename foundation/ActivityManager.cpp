@@ -255,6 +255,23 @@ bool ActivityManager::isRunning(int type) {
     return std::find(runningList.begin(), runningList.end(), type) != runningList.end();
 }
 
+int ActivityManager::leftTimeOf(int type) {
+    const ActivityHooks& hooks = hooksOf(type);
+    return hooks.getLeftTime != nullptr ? hooks.getLeftTime() : -1;
+}
+
+const char* ActivityManager::endKeyOf(int type) {
+    return type >= 0 && type < kActivityCount ? kRules[type].endKey : nullptr;
+}
+
+int ActivityManager::runLengthOf(int type) {
+    return type >= 0 && type < kActivityCount ? kRules[type].runLength : 0;
+}
+
+int ActivityManager::minLevelOf(int type) {
+    return type >= 0 && type < kActivityCount ? kRules[type].minLevel : 0;
+}
+
 void ActivityManager::addRunning(int type) {
     if (!isRunning(type)) {
         runningList.push_back(type);

@@ -62,6 +62,13 @@ public:
     static bool tryStart(int type, int minLevel, int runLength, int cooldown);
 
     static bool isRunning(int type);
+    /// The event's own left time (-1 when it does not run or is not wired in).
+    static int leftTimeOf(int type);
+    /// The store key of the event's end time and its run length (null and 0 out of range).
+    static const char* endKeyOf(int type);
+    static int runLengthOf(int type);
+    /// Its lowest start level.
+    static int minLevelOf(int type);
     static const std::vector<int>& running() { return runningList; }
     static int min;
     static int max;

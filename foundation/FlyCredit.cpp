@@ -69,6 +69,14 @@ bool FlyCredit::isRegistered(const std::string& pendingKey) {
     return findKind(pendingKey) != kinds().end();
 }
 
+std::vector<std::string> FlyCredit::registeredKinds() {
+    std::vector<std::string> keys;
+    for (const Kind& kind : kinds()) {
+        keys.push_back(kind.pendingKey);
+    }
+    return keys;
+}
+
 std::shared_ptr<FlyCredit> FlyCredit::create(const std::string& pendingKey, int amount) {
     auto it = findKind(pendingKey);
     if (it == kinds().end()) {

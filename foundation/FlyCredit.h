@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FlyCredit : public engine::Node {
 public:
@@ -22,6 +23,8 @@ public:
     /// (replacing an earlier one of that key; a null pay removes the kind).
     static void registerKind(const std::string& pendingKey, Pay pay);
     static bool isRegistered(const std::string& pendingKey);
+    /// The pending keys of every registered kind, in registration order.
+    static std::vector<std::string> registeredKinds();
 
     /// A holder of a fly's debt: adds amount to the pending credit under pendingKey (one store
     /// batch, joining the caller's, so a claim stored with it is never half done).

@@ -302,7 +302,45 @@ void Autoplay::reportPopups() {
     }
 }
 
+PopupBase* Autoplay::topmostPopup() {
+    std::vector<PopupBase*> popups = visiblePopups();
+    while (!popups.empty() && popups.back()->isClosing()) {
+        popups.pop_back();
+    }
+    return popups.empty() ? nullptr : popups.back();
+}
+
+std::vector<PopupBase*> Autoplay::visiblePopups() {
+    std::vector<PopupBase*> popups;
+    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
+        collectPopups(*scene, popups);
+    }
+    return popups;
+}
+
+bool Autoplay::tapButtonTagged(engine::Node& node, int tag) {
+    std::vector<engine::Button*> buttons;
+    collectButtons(node, buttons);
+    const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                 [&](engine::Button* b) { return b->getTag() == tag; });
+    return it != buttons.end() && tapNode(*it);
+}
+
+bool Autoplay::tapTopmostButton(engine::Node& node) {
+    std::vector<engine::Button*> buttons;
+    collectButtons(node, buttons);
+    if (buttons.empty()) {
+        return false;
+    }
+    return tapNode(*std::max_element(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+        return worldCentre(*a).y < worldCentre(*b).y;
+    }));
+}
+
 void Autoplay::act() {
+    if (player_ && player_()) {
+        return;
+    }
     // The jackpot's scene is no popup: the road leaves it by its close button.
     if (SceneJackpot* jackpot =
             SceneJackpot::inScene(engine::Director::getInstance().getRunningScene())) {
@@ -366,10 +404,7 @@ bool Autoplay::pressTopmostPopup() {
         pressesOnPopup_ = 0;
     }
     if (++pressesOnPopup_ > kPressesBeforeClose) {
-        // Close buttons sit at the top.
-        return tapNode(*std::max_element(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
-            return worldCentre(*a).y < worldCentre(*b).y;
-        }));
+        return tapTopmostButton(*popup);
     }
     const int tag = mainButtonTag(*popup);
     auto chosen = std::find_if(buttons.begin(), buttons.end(),

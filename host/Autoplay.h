@@ -41,6 +41,21 @@ public:
     bool afterStep();
     /// The level-start popup's owned pre-level boosters are chosen before its play button.
     void setChooseBoosters(bool choose) { chooseBoosters_ = choose; }
+    /// A player of the meta-game asked first at every action; true when it acted. The plain
+    /// road has none.
+    using Player = std::function<bool()>;
+    void setPlayer(Player player) { player_ = std::move(player); }
+    /// Lets the next level take as long as a fresh one (the player spent its time elsewhere).
+    void restartLevelTimer() { levelStartFrame_ = frame_; }
+
+    /// The topmost popup of the running scene that is not closing, or null.
+    static PopupBase* topmostPopup();
+    /// Taps the enabled, visible button of that tag below node; false when there is none.
+    bool tapButtonTagged(engine::Node& node, int tag);
+    /// Taps the highest enabled button below node (close buttons sit at the top).
+    bool tapTopmostButton(engine::Node& node);
+    /// Every visible popup of the running scene, in draw order.
+    static std::vector<PopupBase*> visiblePopups();
 
     bool finished() const { return done_; }
     bool allWon() const { return won_ >= levels_; }
@@ -92,6 +107,7 @@ private:
     std::weak_ptr<engine::Node> lastBoard_;
     std::vector<std::weak_ptr<engine::Node>> coveredTiles_;
     bool chooseBoosters_ = false;
+    Player player_;
     std::weak_ptr<engine::Node> boosterPopup_;
     // The popup pressed last and how often: a main button that leaves its popup open (a video
     // that never plays) gives way to the close button.

@@ -5,6 +5,9 @@
 // when a level was not won or a resource was missing; --frames N steps N frames and exits;
 // --frame-stats prints frame-time figures at the end. --levels A-B plays levels A to B from a
 // fresh data folder, --boosters with the pre-level boosters chosen at every level start.
+// --days D plays the levels as a season over D days of game time (host/season/Season.h): every
+// --buy P (repeatable) is bought once from its shop, --must-open A,B names the features that must
+// open, and a relaunch on the same folder goes on from the day and the balances the last run left.
 
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
@@ -22,6 +25,8 @@
 #include "host/FrameStats.h"
 #include "host/PurchaseLoop.h"
 #include "host/StoreCheck.h"
+#include "host/season/Season.h"
+#include "host/season/SeasonInvariants.h"
 #include "platform/JavaPart.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerCoinStore.h"
@@ -33,10 +38,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifndef MAHJONG_BUILT_ASSETS
 #define MAHJONG_BUILT_ASSETS "game-assets"
@@ -62,8 +72,14 @@ struct Options {
     int screenKind = kUnset;
     int language = kUnset;
     std::uint32_t seed = kAutoplaySeed;
-    // The product the Java part's billing completes when asked (0: none).
+    // The product the Java part's billing completes when asked (0: none); a season buys each
+    // of buyProducts once.
     int buyProduct = 0;
+    std::set<int> buyProducts;
+    // --days: the season's days (0: the plain road) and the features that must open.
+    int days = 0;
+    std::vector<std::string> mustOpen;
+    bool startTimeGiven = false;
     bool watchVideos = false;
     // --levels A-B: the first level of the run (0: where the data folder stands).
     int firstLevel = 0;
@@ -85,6 +101,7 @@ void usage() {
                          "[--data-dir DIR] [--seed S] [--buy PRODUCT] [--watch-videos]\n"
                          "       [--levels A-B] [--boosters] [--purchase-loop PRODUCT] "
                          "[--check-store FILE] [--frame-stats]\n"
+                         "       [--days D] [--must-open FEATURE,...]\n"
                          "  a screen kind or language of -1 answers as a missing Java method\n");
 }
 
@@ -132,6 +149,7 @@ Options parseOptions(int argc, char** argv) {
             o.autoplayLevels = std::atoi(argv[++i]);
         } else if (arg == "--start-time" && hasValue) {
             o.startMillis = std::atoll(argv[++i]);
+            o.startTimeGiven = true;
         } else if (arg == "--seconds" && hasValue) {
             o.seconds = std::atof(argv[++i]);
         } else if (arg == "--assets" && hasValue) {
@@ -146,6 +164,15 @@ Options parseOptions(int argc, char** argv) {
             o.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--buy" && hasValue) {
             o.buyProduct = std::atoi(argv[++i]);
+            o.buyProducts.insert(o.buyProduct);
+        } else if (arg == "--days" && hasValue) {
+            o.days = std::atoi(argv[++i]);
+            o.ok = o.days > 0 && o.ok;
+        } else if (arg == "--must-open" && hasValue) {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');) {
+                o.mustOpen.push_back(name);
+            }
         } else if (arg == "--purchase-loop" && hasValue) {
             o.purchaseLoop = std::atoi(argv[++i]);
         } else if (arg == "--check-store" && hasValue) {
@@ -238,6 +265,64 @@ bool runAutoplay(platform::DesktopJavaPart& java, int levels, bool boosters) {
     return autoplay.allWon();
 }
 
+// The season's own file in the data folder: the clock where the last run ended and the balances
+// it left, which a relaunch must find as they were.
+struct SeasonFile {
+    long long clockMillis = 0;
+    std::string ledger;
+};
+
+std::string seasonPath(const std::string& data) {
+    return data + "/season.txt";
+}
+
+SeasonFile readSeasonFile(const std::string& data) {
+    SeasonFile file;
+    std::ifstream in(seasonPath(data));
+    std::string word;
+    if (in >> word >> file.clockMillis && word == "clock") {
+        in >> std::ws;
+        std::getline(in, file.ledger);
+    }
+    return file;
+}
+
+constexpr long long kAfterKillMillis = 60'000;
+
+// Steps the season until the driver is done; true when it passed.
+bool runSeason(platform::DesktopJavaPart& java, const Options& o, const std::string& data,
+               const SeasonFile& last, const std::map<std::string, long long>& beforeLaunch) {
+    Season* season = nullptr;
+    const auto print = [&season](const std::string& line) {
+        printLine(line);
+        if (season != nullptr) {
+            season->record(line);
+        }
+    };
+    Autoplay autoplay(java, o.autoplayLevels, print);
+    autoplay.setChooseBoosters(o.boosters);
+    Season s(autoplay, java,
+             {.levels = o.autoplayLevels,
+              .days = o.days,
+              .buy = o.buyProducts,
+              .watchVideos = o.watchVideos,
+              .seed = o.seed,
+              .mustOpen = o.mustOpen,
+              .stateFile = seasonPath(data)},
+             print);
+    season = &s;
+    s.checkLaunch(beforeLaunch);
+    if (!last.ledger.empty()) {
+        s.checkRelaunch(last.ledger);
+    }
+    while (!gStop && autoplay.afterStep()) {
+        stepEngine();
+        s.afterStep();
+    }
+    printLine(autoplay.summary());
+    return s.finish(autoplay.allWon());
+}
+
 // What the launch left after paying a killed process's pending credits, then the billing thread.
 std::unique_ptr<PurchaseLoop> startPurchaseLoop(platform::DesktopJavaPart& java, const Options& o) {
     if (o.purchaseLoop < 0) {
@@ -275,13 +360,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool autoplay = options.autoplayLevels >= 0;
+    const bool seasonRun = autoplay && options.days > 0;
+    const SeasonFile lastSeason = seasonRun ? readSeasonFile(data) : SeasonFile{};
     if (autoplay) {
-        engine::Clock::useFixed(options.startMillis);
+        // A season's relaunch starts where the last run stopped, so its balances compare as they
+        // were left; after a kill, whose clock was kept up to a second before, a minute later.
+        engine::Clock::useFixed(
+            lastSeason.clockMillis <= 0 || options.startTimeGiven ? options.startMillis
+            : lastSeason.ledger.empty() ? lastSeason.clockMillis + kAfterKillMillis
+                                        : lastSeason.clockMillis);
         engine::RandomDevice::seed(options.seed);
     }
     auto java = std::make_shared<platform::DesktopJavaPart>();
     platform::DesktopJavaPart::Policy policy;
-    policy.autoCompletePurchases = options.buyProduct > 0;
+    // A season completes its purchases itself, one of each product.
+    policy.autoCompletePurchases = options.buyProduct > 0 && !seasonRun;
     policy.firstProduct = options.buyProduct;
     policy.lastProduct = options.buyProduct;
     policy.autoFinishVideos = options.watchVideos;
@@ -308,12 +401,17 @@ int main(int argc, char** argv) {
     FrameStats frameStats;
     gFrameStats = options.frameStats ? &frameStats : nullptr;
     bool allWon = true;
+    // What a killed season left, before the launch pays its pending credits.
+    const std::map<std::string, long long> beforeLaunch =
+        seasonRun ? SeasonInvariants::storedBalances() : std::map<std::string, long long>{};
     {
         GameApplication app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         std::unique_ptr<PurchaseLoop> purchases = startPurchaseLoop(*java, options);
-        if (autoplay && options.frames < 0) {
+        if (seasonRun && options.frames < 0) {
+            allWon = runSeason(*java, options, data, lastSeason, beforeLaunch);
+        } else if (autoplay && options.frames < 0) {
             allWon = runAutoplay(*java, options.autoplayLevels, options.boosters);
         } else {
             SceneWatcher scenes;
@@ -344,7 +442,8 @@ int main(int argc, char** argv) {
     engine::shutdown();
     if (autoplay && (!allWon || missing)) {
         std::fprintf(stderr, "mahjong: autoplay failed (%s)\n",
-                     !allWon ? "a level was not won" : "a resource was missing");
+                     !allWon ? (seasonRun ? "the season failed" : "a level was not won")
+                             : "a resource was missing");
         return 1;
     }
     return 0;

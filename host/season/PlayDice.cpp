@@ -1,0 +1,75 @@
+// The dice boards: each opening rolls the dice the player holds, a few throws at a time, and
+// leaves the board closed once they are gone.
+
+#include "host/season/SeasonPlayers.h"
+
+#include "events/dice/dreamdash/LayerDreamDash.h"
+#include "events/dice/journey/LayerAsiaJourney.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/dice/monopoly/LayerMonopolyPickBoxes.h"
+
+namespace {
+
+// Throws per opening: the board's walk and its rewards take their time between them.
+constexpr int kStepsPerOpening = 24;
+
+bool rollWhileDice(SeasonPlay& p, engine::Node& screen, int tag, int dice) {
+    if (p.steps >= kStepsPerOpening || dice <= 0) {
+        return false;
+    }
+    p.play(screen, tag);
+    return true;
+}
+
+} // namespace
+
+bool ownsJourney(engine::Node& screen) {
+    return dynamic_cast<LayerAsiaJourney*>(&screen) != nullptr;
+}
+
+bool playJourney(SeasonPlay& p, engine::Node& screen) {
+    return rollWhileDice(p, screen, LayerAsiaJourney::kRollTag, LayerAsiaJourney::getDice());
+}
+
+bool ownsDreamDash(engine::Node& screen) {
+    return dynamic_cast<LayerDreamDash*>(&screen) != nullptr;
+}
+
+bool playDreamDash(SeasonPlay& p, engine::Node& screen) {
+    // A stage reward, the congratulation or a gift over the board takes only its own claim: the
+    // board's close waits for it.
+    for (int tag : {LayerDreamDash::kClaimRewardTag, LayerDreamDash::kCollectTag,
+                    LayerDreamDash::kClaimGiftTag, LayerDreamDash::kTutorialCloseTag}) {
+        if (p.press(screen, tag)) {
+            return true;
+        }
+    }
+    return rollWhileDice(p, screen, LayerDreamDash::kRollTag, LayerDreamDash::getDiceCount());
+}
+
+bool ownsMonopoly(engine::Node& screen) {
+    return dynamic_cast<LayerMonopoly*>(&screen) != nullptr;
+}
+
+bool playMonopoly(SeasonPlay& p, engine::Node& screen) {
+    return rollWhileDice(p, screen, LayerMonopoly::kTagThrow, LayerMonopoly::getDiceCount());
+}
+
+bool ownsMonopolyBoxes(engine::Node& screen) {
+    return dynamic_cast<LayerMonopolyPickBoxes*>(&screen) != nullptr;
+}
+
+// The round prize: boxes are picked until the picks are used, then the prizes are collected.
+bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen) {
+    if (p.play(screen, LayerMonopolyPickBoxes::kCollectTag)) {
+        return true;
+    }
+    auto& boxes = static_cast<LayerMonopolyPickBoxes&>(screen);
+    for (int box = 0; box < LayerMonopolyPickBoxes::kBoxes; ++box) {
+        if (!boxes.isOpened(box) && p.play(screen, box)) {
+            return true;
+        }
+    }
+    // Boxes turning: wait for the collect button.
+    return p.steps < kStepsPerOpening;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The feature players of the season, one pair per feature: whether a screen is the feature's, and
+// one step of play on it (false: done, close it). Listed in SeasonFeatures.cpp.
+
+#include "host/season/SeasonFeature.h"
+
+// Dice boards (PlayDice.cpp).
+bool ownsJourney(engine::Node& screen);
+bool playJourney(SeasonPlay& p, engine::Node& screen);
+bool ownsDreamDash(engine::Node& screen);
+bool playDreamDash(SeasonPlay& p, engine::Node& screen);
+bool ownsMonopoly(engine::Node& screen);
+bool playMonopoly(SeasonPlay& p, engine::Node& screen);
+bool ownsMonopolyBoxes(engine::Node& screen);
+bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen);
+
+// Mini-games (PlayMiniGames.cpp).
+bool ownsJackpot(engine::Node& screen);
+bool playJackpot(SeasonPlay& p, engine::Node& screen);
+bool ownsMagicPair(engine::Node& screen);
+bool playMagicPair(SeasonPlay& p, engine::Node& screen);
+bool ownsMagicPairGame(engine::Node& screen);
+bool playMagicPairGame(SeasonPlay& p, engine::Node& screen);
+bool ownsMonkeyRun(engine::Node& screen);
+bool playMonkeyRun(SeasonPlay& p, engine::Node& screen);
+bool ownsWishWheel(engine::Node& screen);
+bool playWishWheel(SeasonPlay& p, engine::Node& screen);
+bool ownsJigsaw(engine::Node& screen);
+bool playJigsaw(SeasonPlay& p, engine::Node& screen);
+
+// Offers and the shops (PlayOffers.cpp).
+bool ownsSale(engine::Node& screen);
+bool playSale(SeasonPlay& p, engine::Node& screen);
+bool ownsPiggyBank(engine::Node& screen);
+bool playPiggyBank(SeasonPlay& p, engine::Node& screen);
+bool ownsMagicalSale(engine::Node& screen);
+bool playMagicalSale(SeasonPlay& p, engine::Node& screen);
+bool ownsFlowerSale(engine::Node& screen);
+bool playFlowerSale(SeasonPlay& p, engine::Node& screen);
+bool ownsWonderDeals(engine::Node& screen);
+bool ownsTreasureWheel(engine::Node& screen);
+bool playTreasureWheel(SeasonPlay& p, engine::Node& screen);
+bool ownsTreasureExpress(engine::Node& screen);
+bool playTreasureExpress(SeasonPlay& p, engine::Node& screen);
+bool ownsCoinStore(engine::Node& screen);
+bool playCoinStore(SeasonPlay& p, engine::Node& screen);
+bool ownsVideoCoins(engine::Node& screen);
+bool playVideoCoins(SeasonPlay& p, engine::Node& screen);
+
+// Passes, quests and the tournament; the merge mode (PlayProgression.cpp).
+bool ownsShellFloors(engine::Node& screen);
+bool playShellFloors(SeasonPlay& p, engine::Node& screen);
+bool ownsTournament(engine::Node& screen);
+bool ownsMonthlyQuest(engine::Node& screen);
+bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
+bool ownsFarmPass(engine::Node& screen);
+bool playFarmPass(SeasonPlay& p, engine::Node& screen);
+bool ownsMerge(engine::Node& screen);
+
+// The villa, played at a quiet home (PlayVilla.cpp).
+bool canBuyVillaPiece();
+bool playVilla(SeasonPlay& p);

@@ -29,6 +29,7 @@ std::shared_ptr<NodeMagicPairCard> NodeMagicPairCard::create() {
 
 void NodeMagicPairCard::bindNode(engine::Node* slot, LayerMagicPairGame* board, int index) {
     slot_ = slot;
+    slotRef_ = slot ? slot->weak_from_this() : std::weak_ptr<engine::Node>{};
     index_ = index;
     board_ = board ? board->self() : nullptr;
     timeline_ = runLayoutTimeline(slot, kCardTimelineEntry, kBackFrame);
@@ -45,7 +46,7 @@ void NodeMagicPairCard::bindNode(engine::Node* slot, LayerMagicPairGame* board, 
 }
 
 void NodeMagicPairCard::refreshView() {
-    if (face_ && kind >= 0 && kind < kKinds) {
+    if (getFace() && kind >= 0 && kind < kKinds) {
         face_->setSpriteFrame(kFacePrefix + std::to_string(kind + 1) + ".png");
     }
 }
@@ -88,7 +89,7 @@ void NodeMagicPairCard::flyOff(int dir) {
     if (timeline_) {
         timeline_->gotoFrameAndPlay(kMatchedStart, kMatchedEnd, false);
     }
-    if (!slot_) {
+    if (!getSlot()) {
         return;
     }
     const engine::Vec2 to{slot_->getPositionX() + static_cast<float>(dir) * kFlyDistance, kFlyDrop};

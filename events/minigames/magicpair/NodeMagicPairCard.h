@@ -43,12 +43,17 @@ public:
     int kind = 0;
     bool faceUp = false;
     int getIndex() const { return index_; }
-    engine::Node* getSlot() const { return slot_; }
-    engine::Widget* getButton() const { return button_; }
-    engine::Sprite* getFace() const { return face_; }
+    // A matched card's slot removes itself once it has flown off: from then on the card holds
+    // no slot, button or face.
+    engine::Node* getSlot() const { return slotAlive() ? slot_ : nullptr; }
+    engine::Widget* getButton() const { return slotAlive() ? button_ : nullptr; }
+    engine::Sprite* getFace() const { return slotAlive() ? face_ : nullptr; }
     engine::Timeline* getTimeline() const { return timeline_.get(); }
 
 private:
+    bool slotAlive() const { return !slotRef_.expired(); }
+
+    std::weak_ptr<engine::Node> slotRef_;
     engine::Node* slot_ = nullptr;
     engine::Widget* button_ = nullptr;
     engine::Sprite* face_ = nullptr;

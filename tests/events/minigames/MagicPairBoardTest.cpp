@@ -168,6 +168,21 @@ TEST_F(MagicPairBoardTest, TapScripts) {
              EXPECT_NE(t.h.runningScene()->getChildByName<LayerMagicPairWin>("LayerMagicPairWin"),
                        nullptr);
          }},
+        {"a matched pair's cards let go of their slots once those have flown off", 1,
+         [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
+             const auto pairs = pairsOnBoard(b);
+             const auto& matched = *b.getCards()[static_cast<std::size_t>(pairs[0].first)];
+             tapCard(t.h, b, pairs[0].first);
+             tapCard(t.h, b, pairs[0].second);
+             ASSERT_NE(matched.getButton(), nullptr) << "while the pair flies";
+             t.h.stepSeconds(3.0);
+             EXPECT_EQ(matched.getSlot(), nullptr);
+             EXPECT_EQ(matched.getButton(), nullptr);
+             EXPECT_EQ(matched.getFace(), nullptr);
+             EXPECT_FALSE(t.h.tap(matched.getButton()));
+             const auto& other = *b.getCards()[static_cast<std::size_t>(pairs[1].first)];
+             EXPECT_TRUE(other.getButton() != nullptr && other.getButton()->isVisibleInTree());
+         }},
         {"the first card again and a third card do nothing", 2,
          [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
              const auto [x, y] = mismatch(b);

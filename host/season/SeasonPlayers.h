@@ -28,6 +28,10 @@ bool ownsWishWheel(engine::Node& screen);
 bool playWishWheel(SeasonPlay& p, engine::Node& screen);
 bool ownsJigsaw(engine::Node& screen);
 bool playJigsaw(SeasonPlay& p, engine::Node& screen);
+bool ownsJigsawShop(engine::Node& screen);
+bool playJigsawShop(SeasonPlay& p, engine::Node& screen);
+bool ownsMiniGameShop(engine::Node& screen);
+bool playMiniGameShop(SeasonPlay& p, engine::Node& screen);
 
 // Offers and the shops (PlayOffers.cpp).
 bool ownsSale(engine::Node& screen);
@@ -38,7 +42,10 @@ bool ownsMagicalSale(engine::Node& screen);
 bool playMagicalSale(SeasonPlay& p, engine::Node& screen);
 bool ownsFlowerSale(engine::Node& screen);
 bool playFlowerSale(SeasonPlay& p, engine::Node& screen);
+bool ownsFlowerSalePicker(engine::Node& screen);
+bool playFlowerSalePicker(SeasonPlay& p, engine::Node& screen);
 bool ownsWonderDeals(engine::Node& screen);
+bool playWonderDeals(SeasonPlay& p, engine::Node& screen);
 bool ownsTreasureWheel(engine::Node& screen);
 bool playTreasureWheel(SeasonPlay& p, engine::Node& screen);
 bool ownsTreasureExpress(engine::Node& screen);

@@ -82,13 +82,14 @@ bool ownsFlowerSale(engine::Node& screen) {
 }
 
 // The first bundle's buy button buys it once every pick is chosen; before that it opens the
-// picker of its next pick, whose player chooses, and the sale is met again after it.
+// picker of its next pick, whose player chooses, and the sale is met again after it. A picker
+// still closing over the sale takes the tap: it is tried again.
 bool playFlowerSale(SeasonPlay& p, engine::Node& screen) {
     constexpr int product = LayerFlowerSale::kFirstProduct;
     if (awaitsDelivery(p, product)) {
         return true;
     }
-    if (p.steps > 0 || !p.buys(product)) {
+    if (p.steps >= kSpinsPerOpening || !p.buys(product)) {
         return false;
     }
     const bool complete = LayerFlowerSale::isBundleComplete(0);

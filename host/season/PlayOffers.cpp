@@ -22,6 +22,7 @@ namespace {
 constexpr int kMessageBase = 50;
 constexpr int kSpinsPerOpening = 12;
 constexpr int kDealStepsPerOpening = 60;
+constexpr int kExpressStepsPerOpening = 200;
 constexpr int kStepsPerSecond = 5;
 // A delivery comes on the scene's next delivery tick; a screen left waiting longer is closed.
 constexpr int kDeliverySteps = 50;
@@ -158,11 +159,12 @@ bool playTreasureExpress(SeasonPlay& p, engine::Node& screen) {
     const int product = LayerTreasureExpress::getRunCounter() % 2 != 0
                             ? LayerTreasureExpress::kOddProduct
                             : LayerTreasureExpress::kEvenProduct;
-    if (awaitsDelivery(p, product)) {
-        return true;
-    }
-    if (p.steps >= kSpinsPerOpening) {
+    if (p.steps >= kExpressStepsPerOpening) {
         return false;
+    }
+    // A running marker loads its wagon as it stops: the spins are taken one after the other.
+    if (awaitsDelivery(p, product) || static_cast<LayerTreasureExpress&>(screen).isSpinning()) {
+        return true;
     }
     if (LayerTreasureExpress::getFilledWagons() >= kExpressWagons) {
         if (p.buys(product)) {
@@ -174,7 +176,6 @@ bool playTreasureExpress(SeasonPlay& p, engine::Node& screen) {
     if (LayerTreasureExpress::getTickets() < kExpressSpinCost) {
         return false;
     }
-    // A running marker leaves the button idle: the step waits for it.
     p.play(screen, LayerTreasureExpress::kSpinTag);
     return true;
 }

@@ -16,8 +16,8 @@
 #include "events/minigames/magicpair/NodeMagicPairCard.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
+#include "foundation/JavaBridge.h"
 #include "host/Autoplay.h"
-#include "scenes/LayerCoinStore.h"
 
 #include <map>
 
@@ -27,17 +27,10 @@ constexpr int kDropsPerOpening = 12;
 constexpr int kRollsPerOpening = 24;
 constexpr int kCardStepsPerOpening = 120;
 constexpr int kStageLeaveSteps = 30;
-constexpr int kMessageBase = 50;
 // The first pack of the magic pair's and the monkey run's shop is store product 26.
 constexpr int kFirstMiniGamePack = 26;
-constexpr int kFirstJigsawPack = LayerJigsawShop::kFirstPackMessage + 1 - kMessageBase;
-constexpr int kWishWheelPack = LayerWishWheel::kPackMessage - kMessageBase;
-// A delivery comes on the scene's next delivery tick; a shop left waiting longer is closed.
-constexpr int kDeliverySteps = 50;
-
-bool awaitsDelivery(const SeasonPlay& p, int product) {
-    return p.steps < kDeliverySteps && LayerCoinStore::hasUndeliveredPurchase(product);
-}
+constexpr int kFirstJigsawPack = LayerJigsawShop::kFirstPackMessage + 1 - kMessagePurchaseBase;
+constexpr int kWishWheelPack = LayerWishWheel::kPackMessage - kMessagePurchaseBase;
 
 // A shop's first pack (tagged 1 in both shops) bought on the first step when its product is one
 // to buy, its delivery waited for, then the shop's close.
@@ -56,7 +49,14 @@ std::map<int, int>& seenFaces() {
     return seen;
 }
 
-bool inPlay(const NodeMagicPairCard& card) {
+// A matched card's slot flies off and is removed with its button: the board's model, as the board
+// itself reads it, tells whether the card is still there before its nodes are touched.
+bool inPlay(const LayerMagicPairGame& board, const NodeMagicPairCard& card) {
+    const auto& cards = board.model().cards();
+    const auto index = static_cast<std::size_t>(card.getIndex());
+    if (index >= cards.size() || !cards[index].onBoard) {
+        return false;
+    }
     const engine::Widget* button = card.getButton();
     return button != nullptr && button->isVisibleInTree() && button->isEnabled();
 }
@@ -66,7 +66,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
     const auto& cards = board.getCards();
     const NodeMagicPairCard* up = nullptr;
     for (const auto& card : cards) {
-        if (inPlay(*card) && card->faceUp) {
+        if (inPlay(board, *card) && card->faceUp) {
             if (up != nullptr) {
                 return nullptr; // two up: they are being compared
             }
@@ -74,7 +74,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
         }
     }
     for (const auto& a : cards) {
-        if (!inPlay(*a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
+        if (!inPlay(board, *a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
             continue;
         }
         const int kind = seenFaces()[a->getIndex()];
@@ -82,14 +82,14 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
             return a.get();
         }
         for (const auto& b : cards) {
-            if (up == nullptr && b != a && inPlay(*b) && !b->faceUp &&
+            if (up == nullptr && b != a && inPlay(board, *b) && !b->faceUp &&
                 seenFaces().count(b->getIndex()) != 0 && seenFaces()[b->getIndex()] == kind) {
                 return a.get();
             }
         }
     }
     for (const auto& card : cards) {
-        if (inPlay(*card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
+        if (inPlay(board, *card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
             return card.get();
         }
     }

@@ -13,13 +13,13 @@
 #include "events/offers/wheel/LayerTreasureWheel.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "events/offers/wonderdeals/WonderDealsItem.h"
+#include "foundation/JavaBridge.h"
 #include "host/Autoplay.h"
 #include "scenes/LayerCoinStore.h"
 #include "scenes/LayerWatchVideoCoins.h"
 
 namespace {
 
-constexpr int kMessageBase = 50;
 constexpr int kSpinsPerOpening = 12;
 constexpr int kDealStepsPerOpening = 60;
 constexpr int kExpressStepsPerOpening = 200;
@@ -32,11 +32,11 @@ bool buyOnce(SeasonPlay& p, engine::Node& screen, int tag, int product) {
     return p.steps == 0 && p.buys(product) && p.play(screen, tag);
 }
 
+} // namespace
+
 bool awaitsDelivery(const SeasonPlay& p, int product) {
     return p.steps < kDeliverySteps && LayerCoinStore::hasUndeliveredPurchase(product);
 }
-
-} // namespace
 
 bool ownsSale(engine::Node& screen) {
     return dynamic_cast<SalePopup*>(&screen) != nullptr;
@@ -45,7 +45,7 @@ bool ownsSale(engine::Node& screen) {
 bool playSale(SeasonPlay& p, engine::Node& screen) {
     const SaleKind& kind =
         kSaleKinds[static_cast<std::size_t>(static_cast<SalePopup&>(screen).getKind())];
-    const int product = kind.message - kMessageBase;
+    const int product = kind.message - kMessagePurchaseBase;
     return awaitsDelivery(p, product) || buyOnce(p, screen, SalePopup::kBuyTag, product);
 }
 
@@ -66,7 +66,7 @@ bool ownsMagicalSale(engine::Node& screen) {
 // the later ones, so the sale is watched to the end of it before its pack (top tier only) is
 // bought.
 bool playMagicalSale(SeasonPlay& p, engine::Node& screen) {
-    constexpr int product = LayerMagicalSale::kBuyMessage - kMessageBase;
+    constexpr int product = LayerMagicalSale::kBuyMessage - kMessagePurchaseBase;
     static int trackSteps = 0;
     if (p.steps == 0) {
         const MagicalStarTrack track = planMagicalStarTrack(LayerMagicalSale::loadConfigs());
@@ -116,7 +116,7 @@ bool ownsWonderDeals(engine::Node& screen) {
 // The chain's first deal is taken while it is free, or bought when its product is one to buy;
 // the purchase-complete popup credits it over the screen, which waits for it.
 bool playWonderDeals(SeasonPlay& p, engine::Node& screen) {
-    constexpr int product = LayerWonderDeals::kBuyMessage - kMessageBase;
+    constexpr int product = LayerWonderDeals::kBuyMessage - kMessagePurchaseBase;
     auto& deals = static_cast<LayerWonderDeals&>(screen);
     if (awaitsDelivery(p, product)) {
         return true;
@@ -141,7 +141,7 @@ bool ownsTreasureWheel(engine::Node& screen) {
 }
 
 bool playTreasureWheel(SeasonPlay& p, engine::Node& screen) {
-    constexpr int product = LayerTreasureWheel::kBuyMessage - kMessageBase;
+    constexpr int product = LayerTreasureWheel::kBuyMessage - kMessagePurchaseBase;
     if (awaitsDelivery(p, product) || buyOnce(p, screen, LayerTreasureWheel::kBuyTag, product)) {
         return true;
     }

@@ -34,6 +34,9 @@ bool ownsMiniGameShop(engine::Node& screen);
 bool playMiniGameShop(SeasonPlay& p, engine::Node& screen);
 
 // Offers and the shops (PlayOffers.cpp).
+/// A product bought and not delivered yet: its screen stays open a while for the delivery, which
+/// is then counted with the feature that sold it.
+bool awaitsDelivery(const SeasonPlay& p, int product);
 bool ownsSale(engine::Node& screen);
 bool playSale(SeasonPlay& p, engine::Node& screen);
 bool ownsPiggyBank(engine::Node& screen);

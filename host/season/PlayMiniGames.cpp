@@ -1,17 +1,22 @@
-// The mini-games: the jackpot drops its balls while it has drops, the magic pair and the monkey
-// run start a stage when the tickets pay for one, the jigsaw rolls its dice, the wish wheel
-// spins its tickets.
+// The mini-games: the jackpot drops its balls while it has free drops, the magic pair and the
+// monkey run start a stage when the tickets pay for one, the jigsaw rolls its dice, the wish wheel
+// spins its tickets. Each buys its pack once when its product is one to buy: the wish wheel on its
+// screen, the others in their shop, which stays open until the pack is delivered.
 
 #include "host/season/SeasonPlayers.h"
 
 #include "engine/Widgets.h"
+#include "events/minigames/LayerMiniGameShop.h"
+#include "events/minigames/LayerStagePath.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/minigames/jigsaw/LayerJigsaw.h"
+#include "events/minigames/jigsaw/LayerJigsawShop.h"
 #include "events/minigames/magicpair/LayerMagicPair.h"
 #include "events/minigames/magicpair/LayerMagicPairGame.h"
 #include "events/minigames/magicpair/NodeMagicPairCard.h"
 #include "events/minigames/monkeyrun/LayerMonkeyRun.h"
 #include "events/minigames/wishwheel/LayerWishWheel.h"
+#include "foundation/JavaBridge.h"
 #include "host/Autoplay.h"
 
 #include <map>
@@ -21,6 +26,22 @@ namespace {
 constexpr int kDropsPerOpening = 12;
 constexpr int kRollsPerOpening = 24;
 constexpr int kCardStepsPerOpening = 120;
+constexpr int kStageLeaveSteps = 30;
+// The first pack of the magic pair's and the monkey run's shop is store product 26.
+constexpr int kFirstMiniGamePack = 26;
+constexpr int kFirstJigsawPack = LayerJigsawShop::kFirstPackMessage + 1 - kMessagePurchaseBase;
+constexpr int kWishWheelPack = LayerWishWheel::kPackMessage - kMessagePurchaseBase;
+
+// A shop's first pack (tagged 1 in both shops) bought on the first step when its product is one
+// to buy, its delivery waited for, then the shop's close.
+constexpr int kFirstPackTag = 1;
+
+bool buyFirstPack(SeasonPlay& p, engine::Node& shop, int product, int closeTag) {
+    if (p.steps == 0 && p.buys(product) && p.play(shop, kFirstPackTag)) {
+        return true;
+    }
+    return awaitsDelivery(p, product) || p.press(shop, closeTag);
+}
 
 // The faces this board showed so far, by card index: a player remembers what it has seen.
 std::map<int, int>& seenFaces() {
@@ -28,7 +49,14 @@ std::map<int, int>& seenFaces() {
     return seen;
 }
 
-bool inPlay(const NodeMagicPairCard& card) {
+// A matched card's slot flies off and is removed with its button: the board's model, as the board
+// itself reads it, tells whether the card is still there before its nodes are touched.
+bool inPlay(const LayerMagicPairGame& board, const NodeMagicPairCard& card) {
+    const auto& cards = board.model().cards();
+    const auto index = static_cast<std::size_t>(card.getIndex());
+    if (index >= cards.size() || !cards[index].onBoard) {
+        return false;
+    }
     const engine::Widget* button = card.getButton();
     return button != nullptr && button->isVisibleInTree() && button->isEnabled();
 }
@@ -38,7 +66,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
     const auto& cards = board.getCards();
     const NodeMagicPairCard* up = nullptr;
     for (const auto& card : cards) {
-        if (inPlay(*card) && card->faceUp) {
+        if (inPlay(board, *card) && card->faceUp) {
             if (up != nullptr) {
                 return nullptr; // two up: they are being compared
             }
@@ -46,7 +74,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
         }
     }
     for (const auto& a : cards) {
-        if (!inPlay(*a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
+        if (!inPlay(board, *a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
             continue;
         }
         const int kind = seenFaces()[a->getIndex()];
@@ -54,18 +82,31 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
             return a.get();
         }
         for (const auto& b : cards) {
-            if (up == nullptr && b != a && inPlay(*b) && !b->faceUp &&
+            if (up == nullptr && b != a && inPlay(board, *b) && !b->faceUp &&
                 seenFaces().count(b->getIndex()) != 0 && seenFaces()[b->getIndex()] == kind) {
                 return a.get();
             }
         }
     }
     for (const auto& card : cards) {
-        if (inPlay(*card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
+        if (inPlay(board, *card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
             return card.get();
         }
     }
     return nullptr;
+}
+
+// A stage path (the magic pair, the monkey run): its shop once for the pack to buy, a stage when
+// the tickets pay for one, else its close. A started stage greys the close until the screen
+// leaves for its board.
+bool playStagePath(SeasonPlay& p, engine::Node& screen, bool enoughTickets) {
+    if (p.steps == 0 && p.buys(kFirstMiniGamePack) && p.press(screen, LayerStagePath::kShopTag)) {
+        return true;
+    }
+    if (p.steps == 0 && enoughTickets && p.play(screen, LayerStagePath::kPlayTag)) {
+        return true;
+    }
+    return p.press(screen, LayerStagePath::kCloseTag) || p.steps < kStageLeaveSteps;
 }
 
 } // namespace
@@ -76,12 +117,13 @@ bool ownsJackpot(engine::Node& screen) {
 
 bool playJackpot(SeasonPlay& p, engine::Node& screen) {
     auto& jackpot = static_cast<SceneJackpot&>(screen);
-    const bool canDrop = SceneJackpot::getFreeDrops() > 0 || SceneJackpot::getTickets() > 0;
-    if (p.steps >= kDropsPerOpening || !canDrop) {
+    // Without a free drop a drop costs coins; the tickets become free drops on a won level.
+    if (p.steps >= kDropsPerOpening || SceneJackpot::getFreeDrops() <= 0) {
         return false;
     }
-    // A ball in the air leaves the button idle: the step waits for it.
-    if (p.autoplay.tapNode(jackpot.getDropButton())) {
+    // A ball in the air greys the button: the step waits for it.
+    engine::Button* drop = jackpot.getDropButton();
+    if (drop != nullptr && drop->isEnabled() && p.autoplay.tapNode(drop)) {
         p.played = true;
     }
     return true;
@@ -92,10 +134,7 @@ bool ownsMagicPair(engine::Node& screen) {
 }
 
 bool playMagicPair(SeasonPlay& p, engine::Node& screen) {
-    if (p.steps > 0 || !LayerMagicPair::hasEnoughTickets()) {
-        return false;
-    }
-    return p.play(screen, LayerMagicPair::kPlayTag);
+    return playStagePath(p, screen, LayerMagicPair::hasEnoughTickets());
 }
 
 bool ownsMonkeyRun(engine::Node& screen) {
@@ -103,10 +142,7 @@ bool ownsMonkeyRun(engine::Node& screen) {
 }
 
 bool playMonkeyRun(SeasonPlay& p, engine::Node& screen) {
-    if (p.steps > 0 || LayerMonkeyRun::getTickets() < LayerMonkeyRun::getLevelCost()) {
-        return false;
-    }
-    return p.play(screen, LayerMonkeyRun::kPlayTag);
+    return playStagePath(p, screen, LayerMonkeyRun::getTickets() >= LayerMonkeyRun::getLevelCost());
 }
 
 bool ownsJigsaw(engine::Node& screen) {
@@ -114,6 +150,9 @@ bool ownsJigsaw(engine::Node& screen) {
 }
 
 bool playJigsaw(SeasonPlay& p, engine::Node& screen) {
+    if (p.steps == 0 && p.buys(kFirstJigsawPack) && p.press(screen, LayerJigsaw::kShopTag)) {
+        return true;
+    }
     // A milestone chest that has filled is opened first.
     for (int tag = LayerJigsaw::kFirstChestTag; tag < LayerJigsaw::kPlayTag; ++tag) {
         if (p.steps == 0 && p.play(screen, tag)) {
@@ -159,10 +198,30 @@ bool ownsWishWheel(engine::Node& screen) {
 }
 
 bool playWishWheel(SeasonPlay& p, engine::Node& screen) {
+    if (awaitsDelivery(p, kWishWheelPack) ||
+        (p.steps == 0 && p.buys(kWishWheelPack) && p.play(screen, LayerWishWheel::kPackTag))) {
+        return true;
+    }
     if (p.steps >= kRollsPerOpening || LayerWishWheel::getTickets() <= 0) {
         return false;
     }
     // A spinning wheel leaves the button idle: the step waits for it.
     p.play(screen, LayerWishWheel::kSpinTag);
     return true;
+}
+
+bool ownsJigsawShop(engine::Node& screen) {
+    return dynamic_cast<LayerJigsawShop*>(&screen) != nullptr;
+}
+
+bool playJigsawShop(SeasonPlay& p, engine::Node& screen) {
+    return buyFirstPack(p, screen, kFirstJigsawPack, LayerJigsawShop::kCloseTag);
+}
+
+bool ownsMiniGameShop(engine::Node& screen) {
+    return dynamic_cast<LayerMiniGameShop*>(&screen) != nullptr;
+}
+
+bool playMiniGameShop(SeasonPlay& p, engine::Node& screen) {
+    return buyFirstPack(p, screen, kFirstMiniGamePack, LayerMiniGameShop::kCloseTag);
 }

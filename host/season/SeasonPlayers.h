@@ -28,8 +28,15 @@ bool ownsWishWheel(engine::Node& screen);
 bool playWishWheel(SeasonPlay& p, engine::Node& screen);
 bool ownsJigsaw(engine::Node& screen);
 bool playJigsaw(SeasonPlay& p, engine::Node& screen);
+bool ownsJigsawShop(engine::Node& screen);
+bool playJigsawShop(SeasonPlay& p, engine::Node& screen);
+bool ownsMiniGameShop(engine::Node& screen);
+bool playMiniGameShop(SeasonPlay& p, engine::Node& screen);
 
 // Offers and the shops (PlayOffers.cpp).
+/// A product bought and not delivered yet: its screen stays open a while for the delivery, which
+/// is then counted with the feature that sold it.
+bool awaitsDelivery(const SeasonPlay& p, int product);
 bool ownsSale(engine::Node& screen);
 bool playSale(SeasonPlay& p, engine::Node& screen);
 bool ownsPiggyBank(engine::Node& screen);
@@ -38,7 +45,10 @@ bool ownsMagicalSale(engine::Node& screen);
 bool playMagicalSale(SeasonPlay& p, engine::Node& screen);
 bool ownsFlowerSale(engine::Node& screen);
 bool playFlowerSale(SeasonPlay& p, engine::Node& screen);
+bool ownsFlowerSalePicker(engine::Node& screen);
+bool playFlowerSalePicker(SeasonPlay& p, engine::Node& screen);
 bool ownsWonderDeals(engine::Node& screen);
+bool playWonderDeals(SeasonPlay& p, engine::Node& screen);
 bool ownsTreasureWheel(engine::Node& screen);
 bool playTreasureWheel(SeasonPlay& p, engine::Node& screen);
 bool ownsTreasureExpress(engine::Node& screen);

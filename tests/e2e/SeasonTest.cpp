@@ -4,6 +4,11 @@
 #include "host/season/Season.h"
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
+#include "events/minigames/jackpot/SceneJackpot.h"
+#include "events/offers/express/LayerTreasureExpress.h"
+#include "events/offers/flowersale/LayerFlowerSale.h"
+#include "events/offers/wheel/LayerMagicalSale.h"
+#include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameApplication.h"
 #include "foundation/LevelDataManager.h"
@@ -12,6 +17,7 @@
 #include "host/season/SeasonFeature.h"
 #include "host/season/SeasonInvariants.h"
 #include "host/season/SeasonReport.h"
+#include "scenes/LayerCoinStore.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -149,12 +155,24 @@ TEST(Season, TheSummaryCoversEveryFeatureOfTheSchedulersTable) {
               (std::vector<std::string>{"journey", "sale"}));
 }
 
-// Plays a short season from level 31 over four days; fault, when set, is written into the store
-// half-way through.
+// Plays a short season from level 31 over four days, buying the products of buy; before, when
+// set, makes the store the earlier days left; fault, when set, is written into the store half-way
+// through.
 struct ShortSeason {
+    struct Setup {
+        std::set<int> buy = {18};
+        std::function<void()> before;
+        std::function<void()> fault;
+    };
+
     explicit ShortSeason(const std::function<void()>& fault = nullptr)
-        : h(GameHarness::Options{.runEmptyScene = false}) {
+        : ShortSeason(Setup{.buy = {18}, .before = nullptr, .fault = fault}) {}
+
+    explicit ShortSeason(const Setup& setup) : h(GameHarness::Options{.runEmptyScene = false}) {
         LevelDataManager::setLevel(31);
+        if (setup.before) {
+            setup.before();
+        }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         const auto print = [this](const std::string& line) {
@@ -164,17 +182,21 @@ struct ShortSeason {
             }
         };
         Autoplay autoplay(h.java(), kLevels, print);
-        Season s(
-            autoplay, h.java(),
-            {.levels = kLevels, .days = 4, .buy = {18}, .seed = 7, .mustOpen = {}, .stateFile = {}},
-            print);
+        Season s(autoplay, h.java(),
+                 {.levels = kLevels,
+                  .days = 4,
+                  .buy = setup.buy,
+                  .seed = 7,
+                  .mustOpen = {},
+                  .stateFile = {}},
+                 print);
         season = &s;
         const auto start = engine::Clock::wallMillis();
         for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
             h.stepFrames(1);
             s.afterStep();
-            if (fault && frame == kFaultFrame) {
-                fault();
+            if (setup.fault && frame == kFaultFrame) {
+                setup.fault();
             }
         }
         daysPlayed = s.day() + 1;
@@ -204,6 +226,105 @@ TEST(Season, AShortSeasonPlaysItsDaysAndOpensTheRunningEvents) {
     EXPECT_TRUE(anyContains(run.lines, "season: opened ")) << ::testing::PrintToString(run.lines);
     EXPECT_TRUE(anyContains(run.lines, "season: 4 days, 0 invariants broken"));
     EXPECT_FALSE(anyContains(run.lines, "season: failed"));
+}
+
+// The event of type runs from the season's start, as the scheduler would have started it.
+void startEvent(int type, void (*reset)()) {
+    storeEndTime(ActivityManager::endKeyOf(type),
+                 nowSeconds() + ActivityManager::runLengthOf(type) - 60);
+    if (reset != nullptr) {
+        reset();
+    }
+}
+
+// The summary row of a feature and one of its columns.
+std::string rowOf(const std::vector<std::string>& lines, const std::string& feature) {
+    const std::string head = "season: " + feature + " ";
+    for (const std::string& line : lines) {
+        if (line.rfind(head, 0) == 0 && line.find(" ran ") != std::string::npos) {
+            return line;
+        }
+    }
+    return {};
+}
+
+long long columnOf(const std::string& row, const std::string& column) {
+    const std::size_t at = row.find(" " + column + " ");
+    return at == std::string::npos ? -1 : std::stoll(row.substr(at + column.size() + 2));
+}
+
+// Each shop that runs sells its product once, through its own screen, and that screen waits for
+// the delivery, so its row counts the purchase and what the delivery credited.
+TEST(Season, AShortSeasonBuysARunningShopsProductOnceAndCountsItsDelivery) {
+    struct Case {
+        const char* feature;
+        std::set<int> buy;
+        std::function<void()> before;
+        const char* deliveryPopup;
+        std::function<bool()> delivered;
+    };
+    const Case cases[] = {
+        {"wonder-deals",
+         {46},
+         [] { startEvent(kActivityWonderDeals, &LayerWonderDeals::reset); },
+         "LayerWonderDealsComplete",
+         // The free deals before it were taken, the paid one bought and the chain moved past it.
+         [] { return LayerWonderDeals::getFirstDeal() > 4; }},
+        {"magical-sale",
+         {30},
+         [] {
+             startEvent(kActivityMagicalSale, &LayerMagicalSale::reset);
+             // Two tiers reached on earlier days, and a won level's stars for the third.
+             LayerMagicalSale::saveConfigs({2, 0, 3, 2});
+         },
+         "LayerMagicalSaleComplete",
+         [] { return true; }},
+        {"flower-sale",
+         {34},
+         [] { startEvent(kActivityFlowerSale, &LayerFlowerSale::reset); },
+         "LayerFlowerSaleComplete",
+         [] { return LayerFlowerSale::getBoughtCount(0) == 1; }},
+        {"treasure-express",
+         {32, 33},
+         [] {
+             startEvent(kActivityTreasureExpress, &LayerTreasureExpress::reset);
+             // Tickets for a whole train.
+             LayerTreasureExpress::addTickets(3 * kExpressSpinCost);
+         },
+         "LayerSaleTreasureExpressComplete",
+         [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        ShortSeason run({.buy = c.buy, .before = c.before, .fault = nullptr});
+        EXPECT_TRUE(run.passed) << c.feature << ": " << ::testing::PrintToString(run.lines);
+        const std::string row = rowOf(run.lines, c.feature);
+        EXPECT_EQ(columnOf(row, "paid"), 1) << c.feature << ": " << row;
+        EXPECT_GT(columnOf(row, "credited"), 0) << c.feature << ": " << row;
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(),
+                             std::string("popup: ") + c.deliveryPopup),
+                  1)
+            << c.feature;
+        EXPECT_TRUE(c.delivered()) << c.feature;
+        for (int product : c.buy) {
+            EXPECT_FALSE(LayerCoinStore::hasUndeliveredPurchase(product)) << c.feature;
+        }
+    }
+}
+
+// A drop without a free drop costs coins, and the tickets become free drops on a won level: the
+// season drops the free drops only, so the jackpot never takes coins.
+TEST(Season, AShortSeasonDropsTheJackpotsFreeDropsOnly) {
+    ShortSeason run({.buy = {},
+                     .before =
+                         [] {
+                             startEvent(kActivityJackpot, nullptr);
+                             SceneJackpot::addTickets(2);
+                         },
+                     .fault = nullptr});
+    EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+    const std::string row = rowOf(run.lines, "jackpot");
+    EXPECT_GT(columnOf(row, "opened"), 0) << row;
+    EXPECT_GE(columnOf(row, "credited"), 0) << row;
 }
 
 TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {

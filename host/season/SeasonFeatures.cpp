@@ -41,7 +41,8 @@ bool SeasonPlay::play(engine::Node& screen, int tag) {
 // the season cannot open them.
 const std::vector<SeasonFeature>& seasonFeatures() {
     static const std::vector<SeasonFeature> features = {
-        {"tournament", kActivityTournament, ownsTournament, lookOnly, iconOf(kActivityTournament)},
+        {"tournament", kActivityTournament, ownsTournament, playTournament,
+         iconOf(kActivityTournament)},
         {"monkey-run", kActivityMonkeyRun, ownsMonkeyRun, playMonkeyRun,
          iconOf(kActivityMonkeyRun)},
         {"magic-pair", kActivityMagicPair, ownsMagicPair, playMagicPair,

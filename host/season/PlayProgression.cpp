@@ -24,7 +24,9 @@ constexpr int kFarmPassSteps = 12;
 constexpr int kShellStepsPerOpening = 240;
 // The floor from which the bank is collected rather than risked on the ghost.
 constexpr int kShellCollectFloor = 5;
-// A run is bought while the missing tickets cost at most this share of the coins.
+// On the event's last day the tickets won so far are played, the missing ones bought from ample
+// coins.
+constexpr int kShellLastDaySeconds = 86400;
 constexpr int kShellCoinsPerStartCoin = 4;
 // One run an opening: a run is started only this early in it.
 constexpr int kShellStartSteps = 30;
@@ -50,12 +52,17 @@ bool pressInDialog(SeasonPlay& p, engine::Node& screen, const char* dialog, int 
     return node != nullptr && p.play(*node, tag);
 }
 
+// A run starts when the tickets are full, or on the last day; the start button shows once the
+// screen's opening has played.
 bool startShellRun(SeasonPlay& p, LayerShellEvent& shells) {
     const int price = shellStartPrice(LayerShellEvent::getTickets());
-    if (price > 0 && price * kShellCoinsPerStartCoin > ItemCoins::getCoins()) {
+    if (p.steps >= kShellStartSteps ||
+        (price > 0 && (LayerShellEvent::getLeftTime() > kShellLastDaySeconds ||
+                       price * kShellCoinsPerStartCoin > ItemCoins::getCoins()))) {
         return false;
     }
-    return tapIfTappable(p, shells.getMainButton());
+    tapIfTappable(p, shells.getMainButton());
+    return true;
 }
 
 // The ghost's first continue of a run is free; a dear one is declined and the bank given up.
@@ -91,7 +98,7 @@ bool playShellFloors(SeasonPlay& p, engine::Node& screen) {
         return true; // a dialog going or a climb running: wait for it
     }
     if (floor < 0) {
-        return p.steps < kShellStartSteps && startShellRun(p, shells);
+        return startShellRun(p, shells);
     }
     if (shells.isGhostWaiting()) {
         answerGhost(p, shells);

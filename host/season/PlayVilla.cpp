@@ -1,16 +1,50 @@
 // The villa: at a quiet home the season buys the next piece whenever the stars pay for it, as a
-// player would, through the marker and the buy panel's button.
+// player would, through the marker and the buy panel's button. Once the villas are done the
+// build area takes their place: its items are bought in the select popup and built in the style
+// the player confirms, and the build view is left when the stars pay for nothing more.
 
 #include "host/season/SeasonPlayers.h"
 
 #include "engine/Widgets.h"
 #include "host/Autoplay.h"
+#include "scenes/SceneHome.h"
+#include "villa/LayerBuild.h"
+#include "villa/LayerBuildSelect.h"
 #include "villa/LayerVilla.h"
+#include "villa/NodeBuildButton.h"
 
 namespace {
 
+// Steps the select popup may take: the paid stars fly before it goes by itself.
+constexpr int kBuildSelectSteps = 40;
+
 bool tappable(const engine::Widget* button) {
     return button != nullptr && button->isVisibleInTree() && button->isEnabled();
+}
+
+LayerBuild* buildArea() {
+    const auto home = SceneHome::instance.lock();
+    return home ? home->getChildByName<LayerBuild>(LayerBuild::kNodeName) : nullptr;
+}
+
+engine::Widget* homeBuildButton() {
+    const auto home = SceneHome::instance.lock();
+    auto* button = home ? home->getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName) : nullptr;
+    return button != nullptr ? button->getButton() : nullptr;
+}
+
+// The next tap the build area wants: the paid item's style confirmed, the build view entered or
+// its build button pressed while the stars pay for an item, else the way back; null: none.
+engine::Widget* nextBuildTap(const LayerBuild& build) {
+    if (tappable(build.getConfirmButton(0))) {
+        return build.getConfirmButton(0);
+    }
+    const bool affordable = LayerBuild::getAffordableCount() > 0;
+    if (!build.isBuildUiShown()) {
+        return affordable && tappable(homeBuildButton()) ? homeBuildButton() : nullptr;
+    }
+    engine::Widget* next = affordable ? build.getBuildButton() : build.getBackButton();
+    return tappable(next) ? next : nullptr;
 }
 
 } // namespace
@@ -37,4 +71,40 @@ bool playVilla(SeasonPlay& p) {
     const bool tapped = p.autoplay.tapNode(villa->getBuyButton());
     p.played = LayerVilla::getStars() < stars;
     return tapped;
+}
+
+bool canPlayBuildArea() {
+    const LayerBuild* build = buildArea();
+    return build != nullptr && !LayerVilla::isShow && nextBuildTap(*build) != nullptr;
+}
+
+bool playBuildArea(SeasonPlay& p) {
+    const LayerBuild* build = buildArea();
+    engine::Widget* next = build != nullptr && !LayerVilla::isShow ? nextBuildTap(*build) : nullptr;
+    return next != nullptr && p.autoplay.tapNode(next);
+}
+
+bool ownsBuildSelect(engine::Node& screen) {
+    return dynamic_cast<LayerBuildSelect*>(&screen) != nullptr;
+}
+
+// The first item offered is bought when the stars pay for it; otherwise the popup is closed.
+bool playBuildSelect(SeasonPlay& p, engine::Node& screen) {
+    auto& select = static_cast<LayerBuildSelect&>(screen);
+    if (p.steps >= kBuildSelectSteps) {
+        return false;
+    }
+    if (LayerBuild::getAffordableCount() <= 0) {
+        return tappable(select.getCloseButton()) && p.autoplay.tapNode(select.getCloseButton());
+    }
+    for (int slot = 0; slot < LayerBuildSelect::kSlots; ++slot) {
+        engine::Widget* buy = select.getBuildButton(slot);
+        if (tappable(buy)) {
+            const int stars = LayerVilla::getStars();
+            p.autoplay.tapNode(buy);
+            p.played = LayerVilla::getStars() < stars;
+            return true;
+        }
+    }
+    return true; // the paid stars fly: the popup goes by itself
 }

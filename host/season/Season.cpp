@@ -218,7 +218,8 @@ bool Season::playLevelStart(engine::Node& screen) {
     if (home == nullptr || home->isArrivalQueueActive()) {
         return false;
     }
-    const bool villa = villaTaps_ < kVillaTapsPerVisit && canBuyVillaPiece();
+    const bool villa =
+        villaTaps_ < kVillaTapsPerVisit && (canBuyVillaPiece() || canPlayBuildArea());
     if (villa || nextIcon(*home) != nullptr || inboxDue()) {
         print_("season: close the level start to visit the home");
         return autoplay_.tapTopmostButton(screen);
@@ -301,6 +302,11 @@ bool Season::visitHomeIcons() {
             }
             return true;
         }
+    }
+    if (villaTaps_ < kVillaTapsPerVisit && canPlayBuildArea()) {
+        ++villaTaps_;
+        print_("season: a tap in the build area");
+        return playBuildArea(play_);
     }
     if (const SeasonFeature* feature = nextIcon(*home)) {
         iconsTapped_.insert(feature->iconEntry);

@@ -74,6 +74,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"coin-store", -1, ownsCoinStore, playCoinStore},
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
         {"merge", -1, ownsMerge, lookOnly},
+        {"build-area", -1, ownsBuildSelect, playBuildSelect},
         {"farm-pass", -1, ownsFarmPass, playFarmPass, kFarmPassIconEntry},
         {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };

@@ -66,3 +66,9 @@ bool hasUnsettledFly(const engine::Node& node);
 // The villa, played at a quiet home (PlayVilla.cpp).
 bool canBuyVillaPiece();
 bool playVilla(SeasonPlay& p);
+/// The build area, once the villas are done: a tap is due there (at a quiet home).
+bool canPlayBuildArea();
+bool playBuildArea(SeasonPlay& p);
+/// The build area's select popup, where the items are paid.
+bool ownsBuildSelect(engine::Node& screen);
+bool playBuildSelect(SeasonPlay& p, engine::Node& screen);

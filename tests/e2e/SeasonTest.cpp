@@ -14,6 +14,14 @@
 #include "host/season/SeasonReport.h"
 #include "support/GameHarness.h"
 
+#include "engine/KeyValueStore.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/progression/shell/LayerShellEvent.h"
+#include "scenes/LayerInbox.h"
+#include "villa/BuildRules.h"
+#include "villa/LayerBuild.h"
+#include "villa/LayerVilla.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,12 +157,22 @@ TEST(Season, TheSummaryCoversEveryFeatureOfTheSchedulersTable) {
               (std::vector<std::string>{"journey", "sale"}));
 }
 
-// Plays a short season from level 31 over four days; fault, when set, is written into the store
-// half-way through.
+// Plays a short season over four days, by default from level 31; fault, when set, is written into
+// the store half-way through; prepare writes the store the game then launches on.
+struct ShortSeasonSetup {
+    int startLevel = 31;
+    bool watchVideos = false;
+    std::function<void(GameHarness&)> prepare;
+};
+
 struct ShortSeason {
-    explicit ShortSeason(const std::function<void()>& fault = nullptr)
+    explicit ShortSeason(const std::function<void()>& fault = nullptr,
+                         const ShortSeasonSetup& setup = {})
         : h(GameHarness::Options{.runEmptyScene = false}) {
-        LevelDataManager::setLevel(31);
+        LevelDataManager::setLevel(setup.startLevel);
+        if (setup.prepare) {
+            setup.prepare(h);
+        }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         const auto print = [this](const std::string& line) {
@@ -164,10 +182,15 @@ struct ShortSeason {
             }
         };
         Autoplay autoplay(h.java(), kLevels, print);
-        Season s(
-            autoplay, h.java(),
-            {.levels = kLevels, .days = 4, .buy = {18}, .seed = 7, .mustOpen = {}, .stateFile = {}},
-            print);
+        Season s(autoplay, h.java(),
+                 {.levels = kLevels,
+                  .days = 4,
+                  .buy = {18},
+                  .watchVideos = setup.watchVideos,
+                  .seed = 7,
+                  .mustOpen = {},
+                  .stateFile = {}},
+                 print);
         season = &s;
         const auto start = engine::Clock::wallMillis();
         for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
@@ -181,6 +204,23 @@ struct ShortSeason {
         hoursPassed = static_cast<double>(engine::Clock::wallMillis() - start) / 3.6e6;
         passed = s.finish(autoplay.allWon());
         season = nullptr;
+    }
+
+    /// The summary line of a feature.
+    std::string row(const std::string& feature) const {
+        const std::string head = "season: " + feature + " ";
+        for (const std::string& line : lines) {
+            if (line.rfind(head, 0) == 0) {
+                return line;
+            }
+        }
+        return {};
+    }
+    /// A count of a feature's summary line ("opened", "played", "paid", "credited").
+    long long count(const std::string& feature, const std::string& column) const {
+        const std::string line = row(feature);
+        const std::size_t at = line.find(" " + column + " ");
+        return at == std::string::npos ? -1 : std::stoll(line.substr(at + column.size() + 2));
     }
 
     static constexpr int kLevels = 5;
@@ -214,6 +254,112 @@ TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {
         std::find(run.lines.begin(), run.lines.end(), "season: failed; the last events:");
     ASSERT_NE(failed, run.lines.end());
     EXPECT_EQ(run.lines.end() - failed - 1, static_cast<long>(Season::kKeptEvents));
+}
+
+// Each case stores what the game launches on and checks what the season's player made of it.
+struct PlayedFeature {
+    const char* name;
+    ShortSeasonSetup setup;
+    std::function<void(const ShortSeason&)> check;
+};
+
+TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
+    const auto runningFrom = [](const char* endKey, int runLength) {
+        // Started a minute ago, so the scheduler finds it running.
+        storeEndTime(endKey, nowSeconds() + runLength - 60);
+    };
+    const PlayedFeature cases[] = {
+        {"the tournament's mails are claimed in the inbox",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  LayerInbox::addMail(1, 30000, nowSeconds() - 3600);
+                  LayerInbox::addMail(4, 7000, nowSeconds() - 60);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_EQ(LayerInbox::countUnclaimedMails(), 0);
+             EXPECT_GE(run.count("tournament", "played"), 2) << run.row("tournament");
+             EXPECT_GE(run.count("tournament", "credited"), 37000) << run.row("tournament");
+         }},
+        {"the level start's video is taken from level 101",
+         {.startLevel = 120, .watchVideos = true, .prepare = nullptr},
+         [](const ShortSeason& run) {
+             EXPECT_TRUE(anyContains(run.lines, "season: watch the level start's video"));
+             EXPECT_FALSE(anyContains(run.lines, "level start videos 0"));
+         }},
+        {"the shell floors climb and collect their bank",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare = [&](GameHarness&) { runningFrom("shell_endTime", 259200); }},
+         [](const ShortSeason& run) {
+             EXPECT_GT(run.count("shell-floors", "played"), 0) << run.row("shell-floors");
+             EXPECT_EQ(LayerShellEvent::getFloor(), -1) << "the run's bank was collected";
+             EXPECT_GT(run.count("shell-floors", "credited"), 0) << run.row("shell-floors");
+         }},
+        {"the monopoly builds when its cash pays",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [&](GameHarness& h) {
+                  runningFrom("monopoly_endTime", LayerMonopoly::kRunLength);
+                  h.store().setInt("monopoly_cash_count", 9000);
+                  h.store().setInt("monopoly_dice_count", 6);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GE(LayerMonopoly::getBuiltCount(), 1) << run.row("monopoly");
+         }},
+        {"the build area's items are bought with stars and built",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  std::vector<int> configs(kBuildConfigCount, 0);
+                  configs[kBuildGuideEntry] = 1;
+                  configs[kBuildButtonGuideEntry] = 1;
+                  saveConfigs(kBuildConfigKey, configs);
+                  for (int villa = 0; villa < LayerVilla::kVillaCount; ++villa) {
+                      setStoredBool("complete_pet_" + std::to_string(villa), true);
+                  }
+                  LayerVilla::setStars(9);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GE(run.count("build-area", "played"), 3) << run.row("build-area");
+             EXPECT_GE(LayerBuild::getBuiltCount(0), 3);
+             const std::vector<int> stored =
+                 parseBuildConfig(engine::KeyValueStore::instance().getString(kBuildConfigKey));
+             int styled = 0;
+             for (int item = 0; item < kBuildItemCounts[0]; ++item) {
+                 styled += buildItemValue(stored, 0, item) > 0 ? 1 : 0;
+             }
+             EXPECT_EQ(styled, LayerBuild::getBuiltCount(0));
+         }},
+    };
+    for (const PlayedFeature& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortSeason run(nullptr, c.setup);
+        EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+        c.check(run);
+    }
+}
+
+// An event whose rule starts above the level reached is marked as such, not shown as failed.
+TEST(Season, TheSummaryMarksAnEventItsRuleNeverScheduled) {
+    GameHarness h;
+    LevelDataManager::setLevel(40);
+    ActivityManager::init();
+    const SeasonReport report(seasonFeatures());
+    const std::vector<std::string> lines = report.lines();
+    EXPECT_TRUE(anyContains(lines, "monkey-run       ran   0 opened    0 played    0 paid  0 "
+                                   "credited         0 never scheduled (from level 3000, "
+                                   "reached 40)"))
+        << ::testing::PrintToString(lines);
+    // Below its rule's level an event that has not run yet is only due.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("never scheduled") != std::string::npos;
+                            }),
+              1);
 }
 
 } // namespace

@@ -84,8 +84,7 @@ bool playShellFloors(SeasonPlay& p, engine::Node& screen) {
     }
     // The rewards dialog's claim; the quit or lose-all dialog's confirm (the bank is collected
     // or given up).
-    if (pressInDialog(p, screen, LayerShellEvent::kRewardsDialogName,
-                      LayerShellEvent::kClaimTag) ||
+    if (pressInDialog(p, screen, LayerShellEvent::kRewardsDialogName, LayerShellEvent::kClaimTag) ||
         pressInDialog(p, screen, LayerShellEvent::kQuitDialogName,
                       LayerShellEvent::kQuitFirstTag) ||
         pressInDialog(p, screen, LayerShellEvent::kQuitDialogName, LayerShellEvent::kLoseAllTag)) {

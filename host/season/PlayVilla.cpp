@@ -29,7 +29,8 @@ LayerBuild* buildArea() {
 
 engine::Widget* homeBuildButton() {
     const auto home = SceneHome::instance.lock();
-    auto* button = home ? home->getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName) : nullptr;
+    auto* button =
+        home ? home->getChildByName<NodeBuildButton>(NodeBuildButton::kNodeName) : nullptr;
     return button != nullptr ? button->getButton() : nullptr;
 }
 

@@ -309,6 +309,24 @@ TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
          [](const ShortSeason& run) {
              EXPECT_GE(LayerMonopoly::getBuiltCount(), 1) << run.row("monopoly");
          }},
+        {"a villa piece whose buy button the home's quest button partly covers is bought",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness& h) {
+                  for (const char* key :
+                       {"complete_pet_0", "unlock_pet_0", "unlock_pet_1", "firstClearHouse"}) {
+                      setStoredBool(key, true);
+                  }
+                  h.store().setInt("maxPetIndex", 1);
+                  h.store().setInt("furnitureIndex_0", 24);
+                  h.store().setInt("furnitureIndex_1", 7);
+                  LayerVilla::setStars(30);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GT(engine::KeyValueStore::instance().getInt("furnitureIndex_1", 0), 7)
+                 << ::testing::PrintToString(run.lines);
+         }},
         {"the build area's items are bought with stars and built",
          {.startLevel = 31,
           .watchVideos = false,

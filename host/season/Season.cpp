@@ -41,7 +41,7 @@ constexpr int kMessagePurchaseBase = 50;
 constexpr int kCoinPacks = 6;
 // The level start's button of the booster video.
 constexpr int kLevelStartVideoTag = 2;
-// Taps on the villa's marker and buy button a home visit may take.
+// Taps on the villa's marker and buy button, or in the build area, a home visit may take.
 constexpr int kVillaTapsPerVisit = 8;
 // The home scene's settings button, the way to the inbox.
 constexpr int kSettingsIconEntry = 2688;
@@ -211,8 +211,9 @@ bool Season::openInbox(engine::Node& settings) {
     return autoplay_.tapButtonTagged(settings, LayerSetting::kInboxTag);
 }
 
-// The level start goes while running events are still to be visited from their icons or a villa
-// piece is to be bought; with videos to watch, its booster video is taken once a day.
+// The level start goes while running events are still to be visited from their icons, a villa
+// piece or a build area item is to be bought, or mails wait in the inbox; with videos to watch,
+// its booster video is taken once a day.
 bool Season::playLevelStart(engine::Node& screen) {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive()) {
@@ -285,8 +286,9 @@ bool Season::playScreen(engine::Node& screen) {
     return acted;
 }
 
-// Once a day the season opens every running event (and the monthly quest) from its home icon, and
-// the coin store from the coin counter while a coin pack is still to buy.
+// Once a day the season opens every running event (and the monthly quest) from its home icon, the
+// inbox through the settings while mails wait, and the coin store from the coin counter while a
+// coin pack is still to buy.
 bool Season::visitHomeIcons() {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive() || !Autoplay::visiblePopups().empty()) {

@@ -28,7 +28,14 @@ std::map<int, int>& seenFaces() {
     return seen;
 }
 
-bool inPlay(const NodeMagicPairCard& card) {
+// A matched card's slot flies off and is gone, and its button with it: only the cards the board
+// still holds are looked at.
+bool inPlay(const LayerMagicPairGame& board, const NodeMagicPairCard& card) {
+    const auto& cards = board.model().cards();
+    const auto index = static_cast<std::size_t>(card.getIndex());
+    if (index >= cards.size() || !cards[index].onBoard) {
+        return false;
+    }
     const engine::Widget* button = card.getButton();
     return button != nullptr && button->isVisibleInTree() && button->isEnabled();
 }
@@ -38,7 +45,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
     const auto& cards = board.getCards();
     const NodeMagicPairCard* up = nullptr;
     for (const auto& card : cards) {
-        if (inPlay(*card) && card->faceUp) {
+        if (inPlay(board, *card) && card->faceUp) {
             if (up != nullptr) {
                 return nullptr; // two up: they are being compared
             }
@@ -46,7 +53,7 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
         }
     }
     for (const auto& a : cards) {
-        if (!inPlay(*a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
+        if (!inPlay(board, *a) || a->faceUp || seenFaces().count(a->getIndex()) == 0) {
             continue;
         }
         const int kind = seenFaces()[a->getIndex()];
@@ -54,14 +61,14 @@ const NodeMagicPairCard* nextCard(const LayerMagicPairGame& board) {
             return a.get();
         }
         for (const auto& b : cards) {
-            if (up == nullptr && b != a && inPlay(*b) && !b->faceUp &&
+            if (up == nullptr && b != a && inPlay(board, *b) && !b->faceUp &&
                 seenFaces().count(b->getIndex()) != 0 && seenFaces()[b->getIndex()] == kind) {
                 return a.get();
             }
         }
     }
     for (const auto& card : cards) {
-        if (inPlay(*card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
+        if (inPlay(board, *card) && !card->faceUp && seenFaces().count(card->getIndex()) == 0) {
             return card.get();
         }
     }

@@ -78,7 +78,13 @@ bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen) {
         return true;
     }
     auto& boxes = static_cast<LayerMonopolyPickBoxes&>(screen);
+    int opened = 0;
     for (int box = 0; box < LayerMonopolyPickBoxes::kBoxes; ++box) {
+        opened += boxes.isOpened(box) ? 1 : 0;
+    }
+    // The last box stays shut once the picks are used.
+    for (int box = 0;
+         box < LayerMonopolyPickBoxes::kBoxes && opened < LayerMonopolyPickBoxes::kPicks; ++box) {
         if (!boxes.isOpened(box) && p.play(screen, box)) {
             return true;
         }

@@ -17,6 +17,7 @@
 #include "engine/KeyValueStore.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/progression/shell/LayerShellEvent.h"
+#include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerInbox.h"
 #include "villa/BuildRules.h"
 #include "villa/LayerBuild.h"
@@ -287,6 +288,11 @@ TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
          [](const ShortSeason& run) {
              EXPECT_TRUE(anyContains(run.lines, "season: watch the level start's video"));
              EXPECT_FALSE(anyContains(run.lines, "level start videos 0"));
+             const std::vector<int> messages = run.h.java().messages();
+             EXPECT_NE(std::count(messages.begin(), messages.end(),
+                                  platform::DesktopJavaPart::kRewardedVideoMessage),
+                       0)
+                 << "the video was asked of the app";
          }},
         {"the shell floors climb and collect their bank",
          {.startLevel = 31,

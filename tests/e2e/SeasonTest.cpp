@@ -1,9 +1,13 @@
 // The season mode of the host: its invariant checker on small crafted stores, its summary table
-// against the scheduler's table, and a short season played through the real game.
+// against the scheduler's table, and short seasons played through the real game, one for each
+// feature's player that needs a particular store to get to play.
 
 #include "host/season/Season.h"
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
+#include "engine/KeyValueStore.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
+#include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameApplication.h"
 #include "foundation/LevelDataManager.h"
@@ -12,13 +16,9 @@
 #include "host/season/SeasonFeature.h"
 #include "host/season/SeasonInvariants.h"
 #include "host/season/SeasonReport.h"
-#include "support/GameHarness.h"
-
-#include "engine/KeyValueStore.h"
-#include "events/dice/monopoly/LayerMonopoly.h"
-#include "events/progression/shell/LayerShellEvent.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerInbox.h"
+#include "support/GameHarness.h"
 #include "villa/BuildRules.h"
 #include "villa/LayerBuild.h"
 #include "villa/LayerVilla.h"

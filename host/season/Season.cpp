@@ -35,6 +35,9 @@ constexpr int kFramesPerSecond = 60;
 // The home scene is quiet this long after it appeared before its pending credits are judged:
 // the won stars fly to their counter first.
 constexpr std::uint64_t kQuietAfterFrames = 180;
+// The level start waits this long for the home's quiet point: a visit with nothing left to do
+// would otherwise leave before it, and the night would never fall.
+constexpr std::uint64_t kQuietWaitFrames = 2 * kQuietAfterFrames;
 // An arrival queue that is active with nothing open this long is stuck.
 constexpr int kQueueStallFrames = 600;
 constexpr int kMessagePurchaseBase = 50;
@@ -213,11 +216,14 @@ bool Season::openInbox(engine::Node& settings) {
 
 // The level start goes while running events are still to be visited from their icons, a villa
 // piece or a build area item is to be bought, or mails wait in the inbox; with videos to watch,
-// its booster video is taken once a day.
+// its booster video is taken once a day. It waits for the home's quiet point first.
 bool Season::playLevelStart(engine::Node& screen) {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive()) {
         return false;
+    }
+    if (!quietChecked_ && frames_ - homeSinceFrame_ < kQuietWaitFrames) {
+        return true;
     }
     const bool villa =
         villaTaps_ < kVillaTapsPerVisit && (canBuyVillaPiece() || canPlayBuildArea());

@@ -333,6 +333,18 @@ TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
              EXPECT_GT(engine::KeyValueStore::instance().getInt("furnitureIndex_1", 0), 7)
                  << ::testing::PrintToString(run.lines);
          }},
+        {"a home with nothing to buy and no event running still sees its nights fall",
+         {.startLevel = 12,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  std::vector<int> configs(kBuildConfigCount, 1);
+                  saveConfigs(kBuildConfigKey, configs);
+                  for (int villa = 0; villa < LayerVilla::kVillaCount; ++villa) {
+                      setStoredBool("complete_pet_" + std::to_string(villa), true);
+                  }
+              }},
+         [](const ShortSeason& run) { EXPECT_EQ(run.daysPlayed, 4); }},
         {"the build area's items are bought with stars and built",
          {.startLevel = 31,
           .watchVideos = false,

@@ -7,6 +7,9 @@
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/dice/monopoly/LayerMonopolyPickBoxes.h"
+#include "events/dice/monopoly/MonopolyRules.h"
+
+#include <optional>
 
 namespace {
 
@@ -51,7 +54,17 @@ bool ownsMonopoly(engine::Node& screen) {
     return dynamic_cast<LayerMonopoly*>(&screen) != nullptr;
 }
 
+// While the board cash pays for the next building the board shows its build board instead of the
+// dice: the building comes first, and once all twelve stand the round prize is claimed.
 bool playMonopoly(SeasonPlay& p, engine::Node& screen) {
+    if (p.steps < kStepsPerOpening && p.play(screen, LayerMonopoly::kTagClaim)) {
+        return true;
+    }
+    const std::optional<int> cost = nextBuildCost(LayerMonopoly::getBuiltCount());
+    if (p.steps < kStepsPerOpening && cost && LayerMonopoly::getCash() >= *cost &&
+        p.play(screen, LayerMonopoly::kTagBuild)) {
+        return true;
+    }
     return rollWhileDice(p, screen, LayerMonopoly::kTagThrow, LayerMonopoly::getDiceCount());
 }
 
@@ -65,7 +78,13 @@ bool playMonopolyBoxes(SeasonPlay& p, engine::Node& screen) {
         return true;
     }
     auto& boxes = static_cast<LayerMonopolyPickBoxes&>(screen);
+    int opened = 0;
     for (int box = 0; box < LayerMonopolyPickBoxes::kBoxes; ++box) {
+        opened += boxes.isOpened(box) ? 1 : 0;
+    }
+    // The last box stays shut once the picks are used.
+    for (int box = 0;
+         box < LayerMonopolyPickBoxes::kBoxes && opened < LayerMonopolyPickBoxes::kPicks; ++box) {
         if (!boxes.isOpened(box) && p.play(screen, box)) {
             return true;
         }

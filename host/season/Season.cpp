@@ -14,6 +14,8 @@
 #include "host/season/SeasonPlayers.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerGuide.h"
+#include "scenes/LayerInbox.h"
+#include "scenes/LayerSetting.h"
 #include "scenes/SceneHome.h"
 
 #include <algorithm>
@@ -33,24 +35,19 @@ constexpr int kFramesPerSecond = 60;
 // The home scene is quiet this long after it appeared before its pending credits are judged:
 // the won stars fly to their counter first.
 constexpr std::uint64_t kQuietAfterFrames = 180;
+// The level start waits this long for the home's quiet point: a visit with nothing left to do
+// would otherwise leave before it, and the night would never fall.
+constexpr std::uint64_t kQuietWaitFrames = 2 * kQuietAfterFrames;
 // An arrival queue that is active with nothing open this long is stuck.
 constexpr int kQueueStallFrames = 600;
 constexpr int kMessagePurchaseBase = 50;
 constexpr int kCoinPacks = 6;
 // The level start's button of the booster video.
 constexpr int kLevelStartVideoTag = 2;
-// Taps on the villa's marker and buy button a home visit may take.
+// Taps on the villa's marker and buy button, or in the build area, a home visit may take.
 constexpr int kVillaTapsPerVisit = 8;
-
-bool hasUnsettledFly(const engine::Node& node) {
-    for (const auto& child : node.getChildren()) {
-        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
-        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
-            return true;
-        }
-    }
-    return false;
-}
+// The home scene's settings button, the way to the inbox.
+constexpr int kSettingsIconEntry = 2688;
 
 // The home scene when it runs and takes touches, else null.
 SceneHome* runningHome() {
@@ -69,6 +66,16 @@ bool guideWaits() {
 
 } // namespace
 
+bool hasUnsettledFly(const engine::Node& node) {
+    for (const auto& child : node.getChildren()) {
+        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
+        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Season::Season(Autoplay& autoplay, platform::DesktopJavaPart& java, Options options,
                std::function<void(const std::string&)> print)
     : autoplay_(autoplay), java_(java), options_(std::move(options)), print_(std::move(print)),
@@ -77,6 +84,11 @@ Season::Season(Autoplay& autoplay, platform::DesktopJavaPart& java, Options opti
     options_.days = std::max(1, options_.days);
     firstMidnightMillis_ = engine::Clock::wallMillis() / kDayMillis * kDayMillis;
     messagesSeen_ = java_.messages().size();
+    // A player who takes the video offers has the app's advert loaded: without its report the
+    // level start and the other offers never show a video.
+    if (options_.watchVideos) {
+        java_.reportVideoReady(true);
+    }
     autoplay_.setPlayer([this] { return act(); });
 }
 
@@ -182,24 +194,47 @@ bool Season::act() {
     if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr) {
         return playLevelStart(*screen);
     }
+    if (dynamic_cast<LayerSetting*>(screen) != nullptr) {
+        return openInbox(*screen);
+    }
     return false;
 }
 
-// The level start goes while running events are still to be visited from their icons or a villa
-// piece is to be bought; with videos to watch, its booster video is taken once a day.
+bool Season::inboxDue() const {
+    return LayerInbox::countUnclaimedMails() > 0 && iconsTapped_.count(kSettingsIconEntry) == 0;
+}
+
+// The settings popup the season opened leads to the inbox once; the road closes it after.
+bool Season::openInbox(engine::Node& settings) {
+    if (inboxAsked_ || LayerInbox::countUnclaimedMails() <= 0) {
+        return false;
+    }
+    inboxAsked_ = true;
+    print_("season: open the inbox");
+    return autoplay_.tapButtonTagged(settings, LayerSetting::kInboxTag);
+}
+
+// The level start goes while running events are still to be visited from their icons, a villa
+// piece or a build area item is to be bought, or mails wait in the inbox; with videos to watch,
+// its booster video is taken once a day. It waits for the home's quiet point first.
 bool Season::playLevelStart(engine::Node& screen) {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive()) {
         return false;
     }
-    const bool villa = villaTaps_ < kVillaTapsPerVisit && canBuyVillaPiece();
-    if (villa || nextIcon(*home) != nullptr) {
+    if (!quietChecked_ && frames_ - homeSinceFrame_ < kQuietWaitFrames) {
+        return true;
+    }
+    const bool villa =
+        villaTaps_ < kVillaTapsPerVisit && (canBuyVillaPiece() || canPlayBuildArea());
+    if (villa || nextIcon(*home) != nullptr || inboxDue()) {
         print_("season: close the level start to visit the home");
         return autoplay_.tapTopmostButton(screen);
     }
+    // The video shows from a level on: the day's one is taken at the first level start with it.
     if (options_.watchVideos && videoDay_ != day_) {
-        videoDay_ = day_;
         if (autoplay_.tapButtonTagged(screen, kLevelStartVideoTag)) {
+            videoDay_ = day_;
             ++videosTaken_;
             print_("season: watch the level start's video");
             return true;
@@ -257,8 +292,9 @@ bool Season::playScreen(engine::Node& screen) {
     return acted;
 }
 
-// Once a day the season opens every running event (and the monthly quest) from its home icon, and
-// the coin store from the coin counter while a coin pack is still to buy.
+// Once a day the season opens every running event (and the monthly quest) from its home icon, the
+// inbox through the settings while mails wait, and the coin store from the coin counter while a
+// coin pack is still to buy.
 bool Season::visitHomeIcons() {
     SceneHome* home = runningHome();
     if (home == nullptr || home->isArrivalQueueActive() || !Autoplay::visiblePopups().empty()) {
@@ -275,10 +311,21 @@ bool Season::visitHomeIcons() {
             return true;
         }
     }
+    if (villaTaps_ < kVillaTapsPerVisit && canPlayBuildArea()) {
+        ++villaTaps_;
+        print_("season: a tap in the build area");
+        return playBuildArea(play_);
+    }
     if (const SeasonFeature* feature = nextIcon(*home)) {
         iconsTapped_.insert(feature->iconEntry);
         print_(std::string("season: tap the icon of ") + feature->name);
         return autoplay_.tapNode(home->getIconNode(feature->iconEntry));
+    }
+    if (inboxDue()) {
+        iconsTapped_.insert(kSettingsIconEntry);
+        inboxAsked_ = false;
+        print_("season: tap the settings button for the inbox's mails");
+        return autoplay_.tapNode(home->getIconNode(kSettingsIconEntry));
     }
     for (int product = 1; product <= kCoinPacks; ++product) {
         if (options_.buy.count(product) != 0 &&

@@ -69,6 +69,9 @@ private:
     bool playScreen(engine::Node& screen);
     bool visitHomeIcons();
     bool playLevelStart(engine::Node& screen);
+    /// Unclaimed mails wait and the inbox was not visited today.
+    bool inboxDue() const;
+    bool openInbox(engine::Node& settings);
     /// The next running event whose icon this visit has not tapped yet.
     const SeasonFeature* nextIcon(SceneHome& home) const;
     void followOpenScreen(engine::Node* screen);
@@ -106,6 +109,7 @@ private:
     std::weak_ptr<engine::Node> home_;
     std::set<int> iconsTapped_;
     bool quietChecked_ = false;
+    bool inboxAsked_ = false;
     std::uint64_t homeSinceFrame_ = 0;
     int queueIdleFrames_ = 0;
     int villaTaps_ = 0;

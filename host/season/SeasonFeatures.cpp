@@ -41,7 +41,8 @@ bool SeasonPlay::play(engine::Node& screen, int tag) {
 // the season cannot open them.
 const std::vector<SeasonFeature>& seasonFeatures() {
     static const std::vector<SeasonFeature> features = {
-        {"tournament", kActivityTournament, ownsTournament, lookOnly, iconOf(kActivityTournament)},
+        {"tournament", kActivityTournament, ownsTournament, playTournament,
+         iconOf(kActivityTournament)},
         {"monkey-run", kActivityMonkeyRun, ownsMonkeyRun, playMonkeyRun,
          iconOf(kActivityMonkeyRun)},
         {"magic-pair", kActivityMagicPair, ownsMagicPair, playMagicPair,
@@ -76,6 +77,7 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"coin-store", -1, ownsCoinStore, playCoinStore},
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
         {"merge", -1, ownsMerge, lookOnly},
+        {"build-area", -1, ownsBuildSelect, playBuildSelect},
         {"farm-pass", -1, ownsFarmPass, playFarmPass, kFarmPassIconEntry},
         {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };

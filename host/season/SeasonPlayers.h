@@ -61,13 +61,24 @@ bool playVideoCoins(SeasonPlay& p, engine::Node& screen);
 // Passes, quests and the tournament; the merge mode (PlayProgression.cpp).
 bool ownsShellFloors(engine::Node& screen);
 bool playShellFloors(SeasonPlay& p, engine::Node& screen);
+/// The tournament's board, and the inbox its rewards come by.
 bool ownsTournament(engine::Node& screen);
+bool playTournament(SeasonPlay& p, engine::Node& screen);
 bool ownsMonthlyQuest(engine::Node& screen);
 bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
 bool ownsFarmPass(engine::Node& screen);
 bool playFarmPass(SeasonPlay& p, engine::Node& screen);
 bool ownsMerge(engine::Node& screen);
 
+/// A coin or item fly below node is still on its way (Season.cpp).
+bool hasUnsettledFly(const engine::Node& node);
+
 // The villa, played at a quiet home (PlayVilla.cpp).
 bool canBuyVillaPiece();
 bool playVilla(SeasonPlay& p);
+/// The build area, once the villas are done: a tap is due there (at a quiet home).
+bool canPlayBuildArea();
+bool playBuildArea(SeasonPlay& p);
+/// The build area's select popup, where the items are paid.
+bool ownsBuildSelect(engine::Node& screen);
+bool playBuildSelect(SeasonPlay& p, engine::Node& screen);

@@ -1,6 +1,7 @@
 #include "host/season/SeasonReport.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/LevelDataManager.h"
 #include "host/season/SeasonFeature.h"
 
 #include <cstdio>
@@ -11,6 +12,24 @@ SeasonReport::SeasonReport(const std::vector<SeasonFeature>& features)
 SeasonReport::Row& SeasonReport::row(const SeasonFeature& feature) {
     return rows_[static_cast<std::size_t>(&feature - features_.data())];
 }
+
+namespace {
+
+// An event whose scheduler rule starts above the level reached never ran: no fault of its player.
+std::string unscheduledNote(const SeasonFeature& f) {
+    if (f.activity < 0 || ActivityManager::getRunCount(f.activity) > 0) {
+        return "";
+    }
+    const int from = ActivityManager::minLevelOf(f.activity);
+    const int reached = LevelDataManager::getLevel();
+    if (from <= reached) {
+        return "";
+    }
+    return " never scheduled (from level " + std::to_string(from) + ", reached " +
+           std::to_string(reached) + ")";
+}
+
+} // namespace
 
 std::vector<std::string> SeasonReport::lines() const {
     std::vector<std::string> out;
@@ -24,7 +43,7 @@ std::vector<std::string> SeasonReport::lines() const {
                       "season: %-16s ran %3s opened %4d played %4d paid %2d credited %9lld%s",
                       f.name, ran.c_str(), r.opened, r.played, r.paid, r.credited,
                       f.owns != nullptr ? "" : " no player");
-        out.emplace_back(line);
+        out.emplace_back(std::string(line) + unscheduledNote(f));
     }
     return out;
 }

@@ -25,7 +25,8 @@ public:
     const Row& row(std::size_t index) const { return rows_[index]; }
     /// "season: <feature> ran R opened O played P paid B credited C", one line per feature; R is
     /// the scheduler's run count ("-" outside the scheduler), "no player" ends the line of a
-    /// feature the season cannot open yet.
+    /// feature the season cannot open yet, "never scheduled (from level F, reached L)" the line of
+    /// an event that never ran because its rule starts above the level reached.
     std::vector<std::string> lines() const;
     /// The names among must that never opened.
     std::vector<std::string> neverOpened(const std::vector<std::string>& must) const;

@@ -1,14 +1,18 @@
 // The season mode of the host: its invariant checker on small crafted stores, its summary table
-// against the scheduler's table, and a short season played through the real game.
+// against the scheduler's table, and short seasons played through the real game, one for each
+// feature's player that needs a particular store to get to play.
 
 #include "host/season/Season.h"
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
+#include "engine/KeyValueStore.h"
+#include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "events/offers/express/LayerTreasureExpress.h"
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/shell/LayerShellEvent.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameApplication.h"
 #include "foundation/LevelDataManager.h"
@@ -17,8 +21,13 @@
 #include "host/season/SeasonFeature.h"
 #include "host/season/SeasonInvariants.h"
 #include "host/season/SeasonReport.h"
+#include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerCoinStore.h"
+#include "scenes/LayerInbox.h"
 #include "support/GameHarness.h"
+#include "villa/BuildRules.h"
+#include "villa/LayerBuild.h"
+#include "villa/LayerVilla.h"
 
 #include <gtest/gtest.h>
 
@@ -155,23 +164,23 @@ TEST(Season, TheSummaryCoversEveryFeatureOfTheSchedulersTable) {
               (std::vector<std::string>{"journey", "sale"}));
 }
 
-// Plays a short season from level 31 over four days, buying the products of buy; before, when
-// set, makes the store the earlier days left; fault, when set, is written into the store half-way
-// through.
+// Plays a short season over four days, by default from level 31; fault, when set, is written into
+// the store half-way through; prepare writes the store the game then launches on, and buy lists
+// the products the season buys.
+struct ShortSeasonSetup {
+    int startLevel = 31;
+    std::set<int> buy = {18};
+    bool watchVideos = false;
+    std::function<void(GameHarness&)> prepare;
+};
+
 struct ShortSeason {
-    struct Setup {
-        std::set<int> buy = {18};
-        std::function<void()> before;
-        std::function<void()> fault;
-    };
-
-    explicit ShortSeason(const std::function<void()>& fault = nullptr)
-        : ShortSeason(Setup{.buy = {18}, .before = nullptr, .fault = fault}) {}
-
-    explicit ShortSeason(const Setup& setup) : h(GameHarness::Options{.runEmptyScene = false}) {
-        LevelDataManager::setLevel(31);
-        if (setup.before) {
-            setup.before();
+    explicit ShortSeason(const std::function<void()>& fault = nullptr,
+                         const ShortSeasonSetup& setup = {})
+        : h(GameHarness::Options{.runEmptyScene = false}) {
+        LevelDataManager::setLevel(setup.startLevel);
+        if (setup.prepare) {
+            setup.prepare(h);
         }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
@@ -186,6 +195,7 @@ struct ShortSeason {
                  {.levels = kLevels,
                   .days = 4,
                   .buy = setup.buy,
+                  .watchVideos = setup.watchVideos,
                   .seed = 7,
                   .mustOpen = {},
                   .stateFile = {}},
@@ -195,14 +205,31 @@ struct ShortSeason {
         for (int frame = 0; frame < kFrameLimit && autoplay.afterStep(); ++frame) {
             h.stepFrames(1);
             s.afterStep();
-            if (setup.fault && frame == kFaultFrame) {
-                setup.fault();
+            if (fault && frame == kFaultFrame) {
+                fault();
             }
         }
         daysPlayed = s.day() + 1;
         hoursPassed = static_cast<double>(engine::Clock::wallMillis() - start) / 3.6e6;
         passed = s.finish(autoplay.allWon());
         season = nullptr;
+    }
+
+    /// The summary line of a feature.
+    std::string row(const std::string& feature) const {
+        const std::string head = "season: " + feature + " ";
+        for (const std::string& line : lines) {
+            if (line.rfind(head, 0) == 0) {
+                return line;
+            }
+        }
+        return {};
+    }
+    /// A count of a feature's summary line ("opened", "played", "paid", "credited").
+    long long count(const std::string& feature, const std::string& column) const {
+        const std::string line = row(feature);
+        const std::size_t at = line.find(" " + column + " ");
+        return at == std::string::npos ? -1 : std::stoll(line.substr(at + column.size() + 2));
     }
 
     static constexpr int kLevels = 5;
@@ -228,6 +255,157 @@ TEST(Season, AShortSeasonPlaysItsDaysAndOpensTheRunningEvents) {
     EXPECT_FALSE(anyContains(run.lines, "season: failed"));
 }
 
+TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {
+    ShortSeason run([] { engine::KeyValueStore::instance().setInt("goldCount", -1); });
+    EXPECT_FALSE(run.passed);
+    EXPECT_TRUE(anyContains(run.lines, "season: invariant broken: goldCount is -1"));
+    const auto failed =
+        std::find(run.lines.begin(), run.lines.end(), "season: failed; the last events:");
+    ASSERT_NE(failed, run.lines.end());
+    EXPECT_EQ(run.lines.end() - failed - 1, static_cast<long>(Season::kKeptEvents));
+}
+
+// Each case stores what the game launches on and checks what the season's player made of it.
+struct PlayedFeature {
+    const char* name;
+    ShortSeasonSetup setup;
+    std::function<void(const ShortSeason&)> check;
+};
+
+TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
+    const auto runningFrom = [](const char* endKey, int runLength) {
+        // Started a minute ago, so the scheduler finds it running.
+        storeEndTime(endKey, nowSeconds() + runLength - 60);
+    };
+    const PlayedFeature cases[] = {
+        {"the tournament's mails are claimed in the inbox",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  LayerInbox::addMail(1, 30000, nowSeconds() - 3600);
+                  LayerInbox::addMail(4, 7000, nowSeconds() - 60);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_EQ(LayerInbox::countUnclaimedMails(), 0);
+             EXPECT_GE(run.count("tournament", "played"), 2) << run.row("tournament");
+             EXPECT_GE(run.count("tournament", "credited"), 37000) << run.row("tournament");
+         }},
+        {"the level start's video is taken from level 101",
+         {.startLevel = 120, .watchVideos = true, .prepare = nullptr},
+         [](const ShortSeason& run) {
+             EXPECT_TRUE(anyContains(run.lines, "season: watch the level start's video"));
+             EXPECT_FALSE(anyContains(run.lines, "level start videos 0"));
+             const std::vector<int> messages = run.h.java().messages();
+             EXPECT_NE(std::count(messages.begin(), messages.end(),
+                                  platform::DesktopJavaPart::kRewardedVideoMessage),
+                       0)
+                 << "the video was asked of the app";
+         }},
+        {"the shell floors climb and collect their bank",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare = [&](GameHarness&) { runningFrom("shell_endTime", 259200); }},
+         [](const ShortSeason& run) {
+             EXPECT_GT(run.count("shell-floors", "played"), 0) << run.row("shell-floors");
+             EXPECT_EQ(LayerShellEvent::getFloor(), -1) << "the run's bank was collected";
+             EXPECT_GT(run.count("shell-floors", "credited"), 0) << run.row("shell-floors");
+         }},
+        {"the monopoly builds when its cash pays",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [&](GameHarness& h) {
+                  runningFrom("monopoly_endTime", LayerMonopoly::kRunLength);
+                  h.store().setInt("monopoly_cash_count", 9000);
+                  h.store().setInt("monopoly_dice_count", 6);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GE(LayerMonopoly::getBuiltCount(), 1) << run.row("monopoly");
+         }},
+        {"a villa piece whose buy button the home's quest button partly covers is bought",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness& h) {
+                  for (const char* key :
+                       {"complete_pet_0", "unlock_pet_0", "unlock_pet_1", "firstClearHouse"}) {
+                      setStoredBool(key, true);
+                  }
+                  h.store().setInt("maxPetIndex", 1);
+                  h.store().setInt("furnitureIndex_0", 24);
+                  h.store().setInt("furnitureIndex_1", 7);
+                  LayerVilla::setStars(30);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GT(engine::KeyValueStore::instance().getInt("furnitureIndex_1", 0), 7)
+                 << ::testing::PrintToString(run.lines);
+         }},
+        {"a home with nothing to buy and no event running still sees its nights fall",
+         {.startLevel = 12,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  std::vector<int> configs(kBuildConfigCount, 1);
+                  saveConfigs(kBuildConfigKey, configs);
+                  for (int villa = 0; villa < LayerVilla::kVillaCount; ++villa) {
+                      setStoredBool("complete_pet_" + std::to_string(villa), true);
+                  }
+              }},
+         [](const ShortSeason& run) { EXPECT_EQ(run.daysPlayed, 4); }},
+        {"the build area's items are bought with stars and built",
+         {.startLevel = 31,
+          .watchVideos = false,
+          .prepare =
+              [](GameHarness&) {
+                  std::vector<int> configs(kBuildConfigCount, 0);
+                  configs[kBuildGuideEntry] = 1;
+                  configs[kBuildButtonGuideEntry] = 1;
+                  saveConfigs(kBuildConfigKey, configs);
+                  for (int villa = 0; villa < LayerVilla::kVillaCount; ++villa) {
+                      setStoredBool("complete_pet_" + std::to_string(villa), true);
+                  }
+                  LayerVilla::setStars(9);
+              }},
+         [](const ShortSeason& run) {
+             EXPECT_GE(run.count("build-area", "played"), 3) << run.row("build-area");
+             EXPECT_GE(LayerBuild::getBuiltCount(0), 3);
+             const std::vector<int> stored =
+                 parseBuildConfig(engine::KeyValueStore::instance().getString(kBuildConfigKey));
+             int styled = 0;
+             for (int item = 0; item < kBuildItemCounts[0]; ++item) {
+                 styled += buildItemValue(stored, 0, item) > 0 ? 1 : 0;
+             }
+             EXPECT_EQ(styled, LayerBuild::getBuiltCount(0));
+         }},
+    };
+    for (const PlayedFeature& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortSeason run(nullptr, c.setup);
+        EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+        c.check(run);
+    }
+}
+
+// An event whose rule starts above the level reached is marked as such, not shown as failed.
+TEST(Season, TheSummaryMarksAnEventItsRuleNeverScheduled) {
+    GameHarness h;
+    LevelDataManager::setLevel(40);
+    ActivityManager::init();
+    const SeasonReport report(seasonFeatures());
+    const std::vector<std::string> lines = report.lines();
+    EXPECT_TRUE(anyContains(lines, "monkey-run       ran   0 opened    0 played    0 paid  0 "
+                                   "credited         0 never scheduled (from level 3000, "
+                                   "reached 40)"))
+        << ::testing::PrintToString(lines);
+    // Below its rule's level an event that has not run yet is only due.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("never scheduled") != std::string::npos;
+                            }),
+              1);
+}
+
 // The event of type runs from the season's start, as the scheduler would have started it.
 void startEvent(int type, void (*reset)()) {
     storeEndTime(ActivityManager::endKeyOf(type),
@@ -235,22 +413,6 @@ void startEvent(int type, void (*reset)()) {
     if (reset != nullptr) {
         reset();
     }
-}
-
-// The summary row of a feature and one of its columns.
-std::string rowOf(const std::vector<std::string>& lines, const std::string& feature) {
-    const std::string head = "season: " + feature + " ";
-    for (const std::string& line : lines) {
-        if (line.rfind(head, 0) == 0 && line.find(" ran ") != std::string::npos) {
-            return line;
-        }
-    }
-    return {};
-}
-
-long long columnOf(const std::string& row, const std::string& column) {
-    const std::size_t at = row.find(" " + column + " ");
-    return at == std::string::npos ? -1 : std::stoll(row.substr(at + column.size() + 2));
 }
 
 // Each shop that runs sells its product once, through its own screen, and that screen waits for
@@ -295,11 +457,11 @@ TEST(Season, AShortSeasonBuysARunningShopsProductOnceAndCountsItsDelivery) {
          [] { return true; }},
     };
     for (const Case& c : cases) {
-        ShortSeason run({.buy = c.buy, .before = c.before, .fault = nullptr});
+        ShortSeason run(nullptr, {.buy = c.buy, .prepare = [&c](GameHarness&) { c.before(); }});
         EXPECT_TRUE(run.passed) << c.feature << ": " << ::testing::PrintToString(run.lines);
-        const std::string row = rowOf(run.lines, c.feature);
-        EXPECT_EQ(columnOf(row, "paid"), 1) << c.feature << ": " << row;
-        EXPECT_GT(columnOf(row, "credited"), 0) << c.feature << ": " << row;
+        const std::string row = run.row(c.feature);
+        EXPECT_EQ(run.count(c.feature, "paid"), 1) << row;
+        EXPECT_GT(run.count(c.feature, "credited"), 0) << row;
         EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(),
                              std::string("popup: ") + c.deliveryPopup),
                   1)
@@ -314,27 +476,13 @@ TEST(Season, AShortSeasonBuysARunningShopsProductOnceAndCountsItsDelivery) {
 // A drop without a free drop costs coins, and the tickets become free drops on a won level: the
 // season drops the free drops only, so the jackpot never takes coins.
 TEST(Season, AShortSeasonDropsTheJackpotsFreeDropsOnly) {
-    ShortSeason run({.buy = {},
-                     .before =
-                         [] {
-                             startEvent(kActivityJackpot, nullptr);
-                             SceneJackpot::addTickets(2);
-                         },
-                     .fault = nullptr});
+    ShortSeason run(nullptr, {.buy = {}, .prepare = [](GameHarness&) {
+                                  startEvent(kActivityJackpot, nullptr);
+                                  SceneJackpot::addTickets(2);
+                              }});
     EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
-    const std::string row = rowOf(run.lines, "jackpot");
-    EXPECT_GT(columnOf(row, "opened"), 0) << row;
-    EXPECT_GE(columnOf(row, "credited"), 0) << row;
-}
-
-TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {
-    ShortSeason run([] { engine::KeyValueStore::instance().setInt("goldCount", -1); });
-    EXPECT_FALSE(run.passed);
-    EXPECT_TRUE(anyContains(run.lines, "season: invariant broken: goldCount is -1"));
-    const auto failed =
-        std::find(run.lines.begin(), run.lines.end(), "season: failed; the last events:");
-    ASSERT_NE(failed, run.lines.end());
-    EXPECT_EQ(run.lines.end() - failed - 1, static_cast<long>(Season::kKeptEvents));
+    EXPECT_GT(run.count("jackpot", "opened"), 0) << run.row("jackpot");
+    EXPECT_GE(run.count("jackpot", "credited"), 0) << run.row("jackpot");
 }
 
 } // namespace

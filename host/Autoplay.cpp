@@ -257,6 +257,15 @@ void Autoplay::tapAt(float x, float y) {
     director.dispatchTouch(engine::TouchPhase::Ended, id, {x, y});
 }
 
+void Autoplay::drag(engine::Vec2 from, engine::Vec2 to) {
+    auto& director = engine::Director::getInstance();
+    const int id = nextTouchId_++;
+    director.dispatchTouch(engine::TouchPhase::Began, id, from);
+    director.dispatchTouch(engine::TouchPhase::Moved, id, (from + to) * 0.5f);
+    director.dispatchTouch(engine::TouchPhase::Moved, id, to);
+    director.dispatchTouch(engine::TouchPhase::Ended, id, to);
+}
+
 bool Autoplay::tapNode(engine::Node* node) {
     if (node == nullptr) {
         return false;

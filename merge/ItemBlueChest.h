@@ -50,6 +50,8 @@ public:
     int kind = 0;
     engine::Node* chestNode = nullptr;
     engine::Node* parentNode = nullptr;
+    /// The widget a tap opens the chest with.
+    engine::Widget* button = nullptr;
     engine::Text* countText = nullptr;
     std::shared_ptr<engine::Timeline> timeline;
     LayerMergeBoard* board = nullptr;

@@ -44,6 +44,8 @@ public:
     engine::Node* iconNode = nullptr;
     std::shared_ptr<engine::Timeline> timeline;
     engine::Node* mergeScreen = nullptr;
+    /// The widget a tap opens the build screen with.
+    engine::Widget* button = nullptr;
     engine::Text* progressText = nullptr;
     engine::Sprite* thumbnail = nullptr;
     engine::Sprite* newestItem = nullptr;

@@ -9,7 +9,6 @@
 #include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
-#include "merge/SceneMerge.h"
 
 namespace {
 
@@ -27,10 +26,6 @@ bool playShellFloors(SeasonPlay& p, engine::Node& screen) {
 
 bool ownsTournament(engine::Node& screen) {
     return dynamic_cast<LayerTournament*>(&screen) != nullptr;
-}
-
-bool ownsMerge(engine::Node& screen) {
-    return dynamic_cast<SceneMerge*>(&screen) != nullptr;
 }
 
 bool ownsMonthlyQuest(engine::Node& screen) {

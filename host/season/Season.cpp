@@ -6,7 +6,6 @@
 #include "engine/Node.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/ActivityManager.h"
-#include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
 #include "foundation/PopupBase.h"
 #include "host/Autoplay.h"
@@ -41,16 +40,6 @@ constexpr int kCoinPacks = 6;
 constexpr int kLevelStartVideoTag = 2;
 // Taps on the villa's marker and buy button a home visit may take.
 constexpr int kVillaTapsPerVisit = 8;
-
-bool hasUnsettledFly(const engine::Node& node) {
-    for (const auto& child : node.getChildren()) {
-        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
-        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The home scene when it runs and takes touches, else null.
 SceneHome* runningHome() {
@@ -176,7 +165,7 @@ bool Season::act() {
         return visitHomeIcons();
     }
     followOpenScreen(screen);
-    if (feature_ != nullptr && screen == screen_.lock().get()) {
+    if (playsOpenFeature(*screen)) {
         return playScreen(*screen);
     }
     if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr) {
@@ -221,6 +210,23 @@ const SeasonFeature* Season::nextIcon(SceneHome& home) const {
         }
     }
     return nullptr;
+}
+
+bool Season::playsOpenFeature(const engine::Node& screen) const {
+    const engine::Node* open = screen_.lock().get();
+    if (feature_ == nullptr || open == nullptr) {
+        return false;
+    }
+    if (&screen == open) {
+        return true;
+    }
+    for (const engine::Node* n = screen.getParent(); feature_->playsItsPopups && n != nullptr;
+         n = n->getParent()) {
+        if (n == open) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Season::followOpenScreen(engine::Node* screen) {

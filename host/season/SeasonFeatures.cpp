@@ -2,6 +2,7 @@
 #include "host/season/SeasonPlayers.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/FlyCredit.h"
 
 namespace {
 
@@ -72,11 +73,21 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"piggy-bank", -1, ownsPiggyBank, playPiggyBank},
         {"coin-store", -1, ownsCoinStore, playCoinStore},
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
-        {"merge", -1, ownsMerge, lookOnly},
+        {"merge", -1, ownsMerge, playMerge, 0, true},
         {"farm-pass", -1, ownsFarmPass, playFarmPass, kFarmPassIconEntry},
         {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };
     return features;
+}
+
+bool hasUnsettledFly(const engine::Node& node) {
+    for (const auto& child : node.getChildren()) {
+        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
+        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const SeasonFeature* featureOwning(engine::Node& screen) {

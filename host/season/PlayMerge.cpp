@@ -94,21 +94,27 @@ engine::Vec2 worldPlace(const LayerMergeBoard& board, const NodeMergeCell& cell)
     return board.convertToWorldSpace(LayerMergeBoard::cellPosition(cell.column, cell.row));
 }
 
-// The first pair of equal items that merges, the first dragged onto the second.
+// The first pair of equal items that merges, the first dragged onto the second; true also while
+// such a pair waits for its items to settle.
 bool dragPair(SeasonPlay& p, LayerMergeBoard& board) {
     const auto before = board.records();
     const std::vector<int> pairs = mergeHintPairs(before);
+    bool settling = false;
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         const NodeMergeCell* from = cellAt(board, pairs[i]);
         const NodeMergeCell* to = cellAt(board, pairs[i + 1]);
-        if (!canMergeUp(*to) || !atRest(*from) || !atRest(*to)) {
+        if (!canMergeUp(*to)) {
+            continue;
+        }
+        if (!atRest(*from) || !atRest(*to)) {
+            settling = true;
             continue;
         }
         p.autoplay.drag(worldPlace(board, *from), worldPlace(board, *to));
         p.played = p.played || board.records() != before;
         return true;
     }
-    return false;
+    return settling;
 }
 
 // The chest button that shows, when it holds a chest whose items the board has room for.

@@ -6,17 +6,22 @@
 #include "engine/Diagnostics.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameApplication.h"
+#include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
 #include "host/season/SeasonFeature.h"
 #include "host/season/SeasonInvariants.h"
 #include "host/season/SeasonReport.h"
+#include "merge/LayerMergeSet.h"
+#include "merge/MergeOrderRules.h"
+#include "merge/MergeRules.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -150,11 +155,15 @@ TEST(Season, TheSummaryCoversEveryFeatureOfTheSchedulersTable) {
 }
 
 // Plays a short season from level 31 over four days; fault, when set, is written into the store
-// half-way through.
+// half-way through; saved, when set, writes the player's saved game before the launch.
 struct ShortSeason {
-    explicit ShortSeason(const std::function<void()>& fault = nullptr)
+    explicit ShortSeason(const std::function<void()>& fault = nullptr,
+                         const std::function<void(GameHarness&)>& saved = nullptr)
         : h(GameHarness::Options{.runEmptyScene = false}) {
         LevelDataManager::setLevel(31);
+        if (saved) {
+            saved(h);
+        }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
         const auto print = [this](const std::string& line) {
@@ -204,6 +213,68 @@ TEST(Season, AShortSeasonPlaysItsDaysAndOpensTheRunningEvents) {
     EXPECT_TRUE(anyContains(run.lines, "season: opened ")) << ::testing::PrintToString(run.lines);
     EXPECT_TRUE(anyContains(run.lines, "season: 4 days, 0 invariants broken"));
     EXPECT_FALSE(anyContains(run.lines, "season: failed"));
+}
+
+// A column of a feature's summary line ("played", "credited"), -1 when it has none.
+long long summaryValue(const std::vector<std::string>& lines, const std::string& feature,
+                       const std::string& column) {
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find(" " + column + " ");
+        long long value = -1;
+        if (line.rfind("season: " + feature + " ", 0) == 0 && at != std::string::npos &&
+            std::sscanf(line.c_str() + at + column.size() + 2, "%lld", &value) == 1) {
+            return value;
+        }
+    }
+    return -1;
+}
+
+MergeOrderData coinOrder(MergeItem first, MergeItem second) {
+    MergeOrderData order;
+    order.rewardKind = static_cast<int>(GameItem::Coins);
+    order.rewardAmount = 4000;
+    order.type1 = first.type;
+    order.level1 = first.level;
+    order.type2 = second.type;
+    order.level2 = second.level;
+    return order;
+}
+
+// A merge season runs with five chests waiting. On the saved board lie a pair whose merge makes
+// the first item the first build asks for, and the two items of a coin order (the collection has
+// opened three orders). The season's player merges the pair, places the result into the build,
+// hands the order in and opens chests, all through the merge screen's touches.
+TEST(Season, AShortSeasonPlaysTheMergeBoardIntoItsBuildAndAnOrder) {
+    MergeBoardItems board{};
+    board[0] = {1, 4};
+    board[1] = {1, 4};
+    board[10] = {2, 7};
+    board[20] = {3, 2};
+    ShortSeason run(nullptr, [&](GameHarness& h) {
+        storeEndTime("merge_endtime", nowSeconds() + 30 * 86400);
+        h.store().setString("merge_plate", formatMergeBoard(board));
+        h.store().setInt("merge_chest_count0", 5);
+        LayerMergeSet::setUnlocked(1, 7);
+        const std::vector<MergeOrderData> orders = {
+            coinOrder({2, 7}, {3, 2}), coinOrder({4, 9}, {4, 1}), coinOrder({5, 9}, {6, 1})};
+        h.store().setString("merge_order_datas", formatMergeOrders(orders));
+        h.store().setInt("merge_order_end", nowSeconds() + 14400);
+    });
+    EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(anyContains(run.lines, "season: opened merge"));
+    EXPECT_GT(summaryValue(run.lines, "merge", "played"), 2);
+    EXPECT_GE(summaryValue(run.lines, "merge", "credited"), 4000) << "the order's coins";
+    EXPECT_EQ(run.h.storedString("merge_build_finished0").rfind("1*", 0), 0u)
+        << "the merged item is placed into the build: "
+        << run.h.storedString("merge_build_finished0");
+    const auto stored = parseMergeBoard(run.h.storedString("merge_plate"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::count(stored->items.begin(), stored->items.end(), MergeItem{2, 7}), 0)
+        << "handed in";
+    EXPECT_GE(std::count_if(stored->items.begin(), stored->items.end(),
+                            [](const MergeItem& item) { return item.type != kMergeEmpty; }),
+              6)
+        << "a chest spilled its items onto the board";
 }
 
 TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {

@@ -152,9 +152,10 @@ std::string ownedItems() {
     return store.getString(LayerMergeBoard::kPlateKey) + "|" + store.getString("merge_storage");
 }
 
-// Nothing useful is left: the screen is closed by its own button.
+// Nothing useful is left: the screen is closed by its own button (the road's press of the close
+// tag may find an info bar button of that tag first), waiting while it takes no tap.
 bool leave(SeasonPlay& p, SceneMerge& merge) {
-    return tapWidget(p, merge.closeButton);
+    return tapWidget(p, merge.closeButton) || p.steps < kMaxSteps;
 }
 
 bool playBoard(SeasonPlay& p, SceneMerge& merge) {

@@ -116,8 +116,8 @@ void ItemBlueChest::bindNode(engine::Node* node, engine::Node* parent, int kindI
     }
     engine::Node* holder = countHolder(node);
     button = dynamic_cast<engine::Widget*>(childByEntry(holder, 74));
-    bindWidgetTouch(button, self(), [this](engine::Widget* button, engine::TouchEventType type) {
-        onButtonTouch(button, type);
+    bindWidgetTouch(button, self(), [this](engine::Widget* pressed, engine::TouchEventType type) {
+        onButtonTouch(pressed, type);
     });
     countText = textChild(holder);
     refreshView();

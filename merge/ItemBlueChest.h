@@ -42,7 +42,7 @@ public:
 
     void bindNode(engine::Node* node, engine::Node* parent, int kind);
     void refreshView();
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+    void onButtonTouch(engine::Widget* pressed, engine::TouchEventType type);
     /// Turns the stored tickets into chests of kind 0 that fly onto this button.
     void convertTicketsToChests();
     void onChestsChanged() { refreshView(); }

@@ -39,7 +39,7 @@ public:
     void bindNode(engine::Node* node, engine::Node* mergeScreen);
     void refreshView();
     void onReadyItemsChanged();
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+    void onButtonTouch(engine::Widget* pressed, engine::TouchEventType type);
 
     engine::Node* iconNode = nullptr;
     std::shared_ptr<engine::Timeline> timeline;

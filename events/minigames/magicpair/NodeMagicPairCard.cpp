@@ -28,25 +28,28 @@ std::shared_ptr<NodeMagicPairCard> NodeMagicPairCard::create() {
 }
 
 void NodeMagicPairCard::bindNode(engine::Node* slot, LayerMagicPairGame* board, int index) {
-    slot_ = slot;
+    slot_ = slot ? slot->self() : nullptr;
     index_ = index;
     board_ = board ? board->self() : nullptr;
     timeline_ = runLayoutTimeline(slot, kCardTimelineEntry, kBackFrame);
     if (board) {
         board->addChild(self());
     }
-    button_ = slot ? slot->getChildByName<engine::Widget>("btn") : nullptr;
-    face_ = button_ ? button_->getChildByName<engine::Sprite>("face") : nullptr;
-    bindWidgetTouch(button_, self(), [this](engine::Widget* button, engine::TouchEventType type) {
-        onButtonTouch(button, type);
+    auto* button = slot ? slot->getChildByName<engine::Widget>("btn") : nullptr;
+    auto* face = button ? button->getChildByName<engine::Sprite>("face") : nullptr;
+    button_ = button ? std::static_pointer_cast<engine::Widget>(button->self()) : nullptr;
+    face_ = face ? std::static_pointer_cast<engine::Sprite>(face->self()) : nullptr;
+    bindWidgetTouch(button, self(), [this](engine::Widget* pressed, engine::TouchEventType type) {
+        onButtonTouch(pressed, type);
     });
     faceUp = false;
     refreshView();
 }
 
 void NodeMagicPairCard::refreshView() {
-    if (face_ && kind >= 0 && kind < kKinds) {
-        face_->setSpriteFrame(kFacePrefix + std::to_string(kind + 1) + ".png");
+    engine::Sprite* face = getFace();
+    if (face && kind >= 0 && kind < kKinds) {
+        face->setSpriteFrame(kFacePrefix + std::to_string(kind + 1) + ".png");
     }
 }
 
@@ -88,11 +91,12 @@ void NodeMagicPairCard::flyOff(int dir) {
     if (timeline_) {
         timeline_->gotoFrameAndPlay(kMatchedStart, kMatchedEnd, false);
     }
-    if (!slot_) {
+    engine::Node* slot = getSlot();
+    if (!slot) {
         return;
     }
-    const engine::Vec2 to{slot_->getPositionX() + static_cast<float>(dir) * kFlyDistance, kFlyDrop};
-    slot_->runAction(engine::Sequence::create(
+    const engine::Vec2 to{slot->getPositionX() + static_cast<float>(dir) * kFlyDistance, kFlyDrop};
+    slot->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFlyDelay),
         engine::CallFunc::create([] { playSound(kFlySound); }),
         engine::Spawn::create(

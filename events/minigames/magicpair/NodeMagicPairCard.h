@@ -43,15 +43,17 @@ public:
     int kind = 0;
     bool faceUp = false;
     int getIndex() const { return index_; }
-    engine::Node* getSlot() const { return slot_; }
-    engine::Widget* getButton() const { return button_; }
-    engine::Sprite* getFace() const { return face_; }
+    /// The slot and its button and face; null once the slot flew off and went.
+    engine::Node* getSlot() const { return slot_.lock().get(); }
+    engine::Widget* getButton() const { return button_.lock().get(); }
+    engine::Sprite* getFace() const { return face_.lock().get(); }
     engine::Timeline* getTimeline() const { return timeline_.get(); }
 
 private:
-    engine::Node* slot_ = nullptr;
-    engine::Widget* button_ = nullptr;
-    engine::Sprite* face_ = nullptr;
+    // The slot belongs to the stage layout, which frees it when it has flown off.
+    std::weak_ptr<engine::Node> slot_;
+    std::weak_ptr<engine::Widget> button_;
+    std::weak_ptr<engine::Sprite> face_;
     std::shared_ptr<engine::Timeline> timeline_;
     std::weak_ptr<engine::Node> board_;
     int index_ = 0;

@@ -168,6 +168,23 @@ TEST_F(MagicPairBoardTest, TapScripts) {
              EXPECT_NE(t.h.runningScene()->getChildByName<LayerMagicPairWin>("LayerMagicPairWin"),
                        nullptr);
          }},
+        {"a matched pair's slots fly off and go, and their buttons and faces with them", 1,
+         [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
+             const auto pair = pairsOnBoard(b)[0];
+             tapCard(t.h, b, pair.first);
+             tapCard(t.h, b, pair.second);
+             t.h.stepSeconds(3.0);
+             for (int i : {pair.first, pair.second}) {
+                 const NodeMagicPairCard& card = *b.getCards()[static_cast<std::size_t>(i)];
+                 EXPECT_EQ(card.getSlot(), nullptr);
+                 EXPECT_EQ(card.getButton(), nullptr);
+                 EXPECT_EQ(card.getFace(), nullptr);
+             }
+             EXPECT_NE(
+                 b.getCards()[static_cast<std::size_t>(pairsOnBoard(b)[0].first)]->getButton(),
+                 nullptr)
+                 << "the cards left keep theirs";
+         }},
         {"the first card again and a third card do nothing", 2,
          [](MagicPairBoardTest& t, LayerMagicPairGame& b) {
              const auto [x, y] = mismatch(b);

@@ -1,5 +1,6 @@
 // The season mode of the host: its invariant checker on small crafted stores, its summary table
-// against the scheduler's table, and a short season played through the real game.
+// against the scheduler's table, and short seasons played through the real game (one of them on
+// a saved merge board, which the season's player merges, builds and hands in from).
 
 #include "host/season/Season.h"
 #include "engine/Clock.h"

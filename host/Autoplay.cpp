@@ -9,6 +9,7 @@
 #include "engine/Widgets.h"
 #include "events/dice/dreamdash/LayerDreamDash.h"
 #include "events/dice/dreamdash/LayerDreamDashLevel.h"
+#include "events/dice/dreamdash/LayerDreamDashShop.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
@@ -178,6 +179,9 @@ int mainButtonTag(const PopupBase& popup) {
     if (dynamic_cast<const LayerDreamDash*>(&popup)) {
         return LayerDreamDash::kCloseTag;
     }
+    if (dynamic_cast<const LayerDreamDashShop*>(&popup)) {
+        return LayerDreamDashShop::kCloseTag;
+    }
     if (dynamic_cast<const LayerShellEvent*>(&popup)) {
         return LayerShellEvent::kCloseTag;
     }
@@ -255,6 +259,15 @@ void Autoplay::tapAt(float x, float y) {
     const int id = nextTouchId_++;
     director.dispatchTouch(engine::TouchPhase::Began, id, {x, y});
     director.dispatchTouch(engine::TouchPhase::Ended, id, {x, y});
+}
+
+void Autoplay::drag(engine::Vec2 from, engine::Vec2 to) {
+    auto& director = engine::Director::getInstance();
+    const int id = nextTouchId_++;
+    director.dispatchTouch(engine::TouchPhase::Began, id, from);
+    director.dispatchTouch(engine::TouchPhase::Moved, id, (from + to) * 0.5f);
+    director.dispatchTouch(engine::TouchPhase::Moved, id, to);
+    director.dispatchTouch(engine::TouchPhase::Ended, id, to);
 }
 
 bool Autoplay::tapNode(engine::Node* node) {

@@ -67,6 +67,9 @@ public:
     void tapAt(float x, float y);
     /// Taps the node's world centre; false when it is null.
     bool tapNode(engine::Node* node);
+    /// Drags a finger from one design point to another through the director: a press, a move
+    /// half-way and onto the end, and a release there.
+    void drag(engine::Vec2 from, engine::Vec2 to);
 
 private:
     void reportEvents();

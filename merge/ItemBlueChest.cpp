@@ -115,10 +115,10 @@ void ItemBlueChest::bindNode(engine::Node* node, engine::Node* parent, int kindI
         parent->addChild(self(), 0, kNodeName);
     }
     engine::Node* holder = countHolder(node);
-    bindWidgetTouch(childByEntry(holder, 74), self(),
-                    [this](engine::Widget* button, engine::TouchEventType type) {
-                        onButtonTouch(button, type);
-                    });
+    button = dynamic_cast<engine::Widget*>(childByEntry(holder, 74));
+    bindWidgetTouch(button, self(), [this](engine::Widget* pressed, engine::TouchEventType type) {
+        onButtonTouch(pressed, type);
+    });
     countText = textChild(holder);
     refreshView();
     if (kind == 0) {

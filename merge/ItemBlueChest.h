@@ -42,7 +42,7 @@ public:
 
     void bindNode(engine::Node* node, engine::Node* parent, int kind);
     void refreshView();
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+    void onButtonTouch(engine::Widget* pressed, engine::TouchEventType type);
     /// Turns the stored tickets into chests of kind 0 that fly onto this button.
     void convertTicketsToChests();
     void onChestsChanged() { refreshView(); }
@@ -50,6 +50,8 @@ public:
     int kind = 0;
     engine::Node* chestNode = nullptr;
     engine::Node* parentNode = nullptr;
+    /// The widget a tap opens the chest with.
+    engine::Widget* button = nullptr;
     engine::Text* countText = nullptr;
     std::shared_ptr<engine::Timeline> timeline;
     LayerMergeBoard* board = nullptr;

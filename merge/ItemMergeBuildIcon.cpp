@@ -95,10 +95,10 @@ void ItemMergeBuildIcon::bindNode(engine::Node* node, engine::Node* screen) {
     newestItem = dynamic_cast<engine::Sprite*>(childByEntry(newest, kNewestPictureEntry));
     setTextById(dynamic_cast<engine::Text*>(childByEntry(newest, kNewestLabelEntry)),
                 kNewestLabelRow);
-    bindWidgetTouch(childByEntry(node, kButtonEntry), self(),
-                    [this](engine::Widget* button, engine::TouchEventType type) {
-                        onButtonTouch(button, type);
-                    });
+    button = dynamic_cast<engine::Widget*>(childByEntry(node, kButtonEntry));
+    bindWidgetTouch(button, self(), [this](engine::Widget* pressed, engine::TouchEventType type) {
+        onButtonTouch(pressed, type);
+    });
     refreshView();
     engine::NotificationCenter::getInstance().addObserver(this, kReadyNotice,
                                                           [this] { onReadyItemsChanged(); });
@@ -154,8 +154,8 @@ void ItemMergeBuildIcon::onReadyItemsChanged() {
     refreshView();
 }
 
-void ItemMergeBuildIcon::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
-    applyButtonPressLook(button, type);
+void ItemMergeBuildIcon::onButtonTouch(engine::Widget* pressed, engine::TouchEventType type) {
+    applyButtonPressLook(pressed, type);
     if (type != engine::TouchEventType::Ended) {
         return;
     }

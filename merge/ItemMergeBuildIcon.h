@@ -39,11 +39,13 @@ public:
     void bindNode(engine::Node* node, engine::Node* mergeScreen);
     void refreshView();
     void onReadyItemsChanged();
-    void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+    void onButtonTouch(engine::Widget* pressed, engine::TouchEventType type);
 
     engine::Node* iconNode = nullptr;
     std::shared_ptr<engine::Timeline> timeline;
     engine::Node* mergeScreen = nullptr;
+    /// The widget a tap opens the build screen with.
+    engine::Widget* button = nullptr;
     engine::Text* progressText = nullptr;
     engine::Sprite* thumbnail = nullptr;
     engine::Sprite* newestItem = nullptr;

@@ -203,7 +203,9 @@ void SceneMerge::bindWidgets(engine::Node* panel) {
     ItemOrderIcon::create()->bindNode(childByEntry(groupA_, kOrderIconEntry), panel ? panel : this);
     coinsNode = childByEntry(groupB_, kCoinsEntry);
     ItemCoins::create()->bindNode(coinsNode, this);
-    bindButton(tagged(childByEntry(groupB_, kCloseEntry), kTagClose));
+    closeButton =
+        dynamic_cast<engine::Widget*>(tagged(childByEntry(groupB_, kCloseEntry), kTagClose));
+    bindButton(closeButton);
     bindButton(tagged(childByEntry(groupA_, kStoreEntry), kTagStore));
     bindButton(tagged(childByEntry(groupB_, kHelpEntry), kTagHelp));
 }

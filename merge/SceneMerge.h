@@ -43,6 +43,8 @@ public:
     /// The bar about the selected cell, or none.
     ItemMergeInfoBar* infoBar = nullptr;
     engine::Node* coinsNode = nullptr;
+    /// The close button: the info bar's buttons below this layer share its tag.
+    engine::Widget* closeButton = nullptr;
 
 private:
     static void startSeason(int now);

@@ -4,10 +4,12 @@
 #include "host/season/SeasonPlayers.h"
 
 #include "events/dice/dreamdash/LayerDreamDash.h"
+#include "events/dice/dreamdash/LayerDreamDashShop.h"
 #include "events/dice/journey/LayerAsiaJourney.h"
 #include "events/dice/monopoly/LayerMonopoly.h"
 #include "events/dice/monopoly/LayerMonopolyPickBoxes.h"
 #include "events/dice/monopoly/MonopolyRules.h"
+#include "foundation/JavaBridge.h"
 
 #include <optional>
 
@@ -15,6 +17,9 @@ namespace {
 
 // Throws per opening: the board's walk and its rewards take their time between them.
 constexpr int kStepsPerOpening = 24;
+// The dream dash shop's first pack and the product its message asks for.
+constexpr int kDreamDashFirstPack = 0;
+constexpr int kDreamDashFirstProduct = LayerDreamDashShop::kFirstPackMessage - kMessagePurchaseBase;
 
 bool rollWhileDice(SeasonPlay& p, engine::Node& screen, int tag, int dice) {
     if (p.steps >= kStepsPerOpening || dice <= 0) {
@@ -39,6 +44,15 @@ bool ownsDreamDash(engine::Node& screen) {
 }
 
 bool playDreamDash(SeasonPlay& p, engine::Node& screen) {
+    // The dice shop the board opens over itself once the dice are gone: its first pack is bought
+    // when it is one to buy, then the shop is closed. The board's other popups are the road's.
+    if (auto* shop = dynamic_cast<LayerDreamDashShop*>(&screen)) {
+        return (p.buys(kDreamDashFirstProduct) && p.play(*shop, kDreamDashFirstPack)) ||
+               p.press(*shop, LayerDreamDashShop::kCloseTag);
+    }
+    if (dynamic_cast<LayerDreamDash*>(&screen) == nullptr) {
+        return false;
+    }
     // A stage reward, the congratulation or a gift over the board takes only its own claim: the
     // board's close waits for it.
     for (int tag : {LayerDreamDash::kClaimRewardTag, LayerDreamDash::kCollectTag,

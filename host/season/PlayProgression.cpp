@@ -14,7 +14,6 @@
 #include "foundation/ItemCoins.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
-#include "merge/SceneMerge.h"
 #include "scenes/LayerInbox.h"
 
 namespace {
@@ -22,8 +21,9 @@ namespace {
 constexpr int kFarmPassSteps = 12;
 // A run of the shell floors: each pick's climb takes its seconds, the dialogs theirs.
 constexpr int kShellStepsPerOpening = 240;
-// The floor from which the bank is collected rather than risked on the ghost.
-constexpr int kShellCollectFloor = 5;
+// The bank is collected before the first pick the ghost can meet: the first four floors never
+// put it under the pick.
+constexpr int kShellCollectFloor = 4;
 // On the event's last day the tickets won so far are played, the missing ones bought from ample
 // coins.
 constexpr int kShellLastDaySeconds = 86400;
@@ -134,10 +134,6 @@ bool playTournament(SeasonPlay& p, engine::Node& screen) {
         return true;
     }
     return !p.press(screen, LayerInbox::kCloseTag);
-}
-
-bool ownsMerge(engine::Node& screen) {
-    return dynamic_cast<SceneMerge*>(&screen) != nullptr;
 }
 
 bool ownsMonthlyQuest(engine::Node& screen) {

@@ -6,8 +6,8 @@
 #include "engine/Node.h"
 #include "events/minigames/jackpot/SceneJackpot.h"
 #include "foundation/ActivityManager.h"
-#include "foundation/FlyCredit.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/JavaBridge.h"
 #include "foundation/PopupBase.h"
 #include "host/Autoplay.h"
 #include "host/season/SeasonInvariants.h"
@@ -40,7 +40,6 @@ constexpr std::uint64_t kQuietAfterFrames = 180;
 constexpr std::uint64_t kQuietWaitFrames = 2 * kQuietAfterFrames;
 // An arrival queue that is active with nothing open this long is stuck.
 constexpr int kQueueStallFrames = 600;
-constexpr int kMessagePurchaseBase = 50;
 constexpr int kCoinPacks = 6;
 // The level start's button of the booster video.
 constexpr int kLevelStartVideoTag = 2;
@@ -65,16 +64,6 @@ bool guideWaits() {
 }
 
 } // namespace
-
-bool hasUnsettledFly(const engine::Node& node) {
-    for (const auto& child : node.getChildren()) {
-        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
-        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 Season::Season(Autoplay& autoplay, platform::DesktopJavaPart& java, Options options,
                std::function<void(const std::string&)> print)
@@ -188,7 +177,7 @@ bool Season::act() {
         return visitHomeIcons();
     }
     followOpenScreen(screen);
-    if (feature_ != nullptr && screen == screen_.lock().get()) {
+    if (playsOpenFeature(*screen)) {
         return playScreen(*screen);
     }
     if (dynamic_cast<LayerPlayLevel*>(screen) != nullptr) {
@@ -256,6 +245,23 @@ const SeasonFeature* Season::nextIcon(SceneHome& home) const {
         }
     }
     return nullptr;
+}
+
+bool Season::playsOpenFeature(const engine::Node& screen) const {
+    const engine::Node* open = screen_.lock().get();
+    if (feature_ == nullptr || open == nullptr) {
+        return false;
+    }
+    if (&screen == open) {
+        return true;
+    }
+    for (const engine::Node* n = screen.getParent(); feature_->playsItsPopups && n != nullptr;
+         n = n->getParent()) {
+        if (n == open) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Season::followOpenScreen(engine::Node* screen) {

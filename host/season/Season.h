@@ -75,6 +75,8 @@ private:
     /// The next running event whose icon this visit has not tapped yet.
     const SeasonFeature* nextIcon(SceneHome& home) const;
     void followOpenScreen(engine::Node* screen);
+    /// The screen is the open feature's, or a popup that feature opened over it and plays.
+    bool playsOpenFeature(const engine::Node& screen) const;
     void closeOpening();
     void watchMessages();
     void advanceDays();

@@ -43,6 +43,9 @@ struct SeasonFeature {
     bool (*step)(SeasonPlay& play, engine::Node& screen);
     /// The home scene's icon entry that opens it (0: none).
     int iconEntry = 0;
+    /// The popups its screen opens over itself, which no feature owns, are played by its step
+    /// too (handed the popup), within the same opening.
+    bool playsItsPopups = false;
 };
 
 /// The registration table: every feature of the scheduler's table and the others the season meets.
@@ -51,3 +54,5 @@ const std::vector<SeasonFeature>& seasonFeatures();
 const SeasonFeature* featureOwning(engine::Node& screen);
 /// The names of the features that have a player: the ones a season must open.
 std::vector<std::string> playableFeatures();
+/// A coin or item flight below node is still on its way.
+bool hasUnsettledFly(const engine::Node& node);

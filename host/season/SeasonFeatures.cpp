@@ -2,13 +2,9 @@
 #include "host/season/SeasonPlayers.h"
 
 #include "foundation/ActivityManager.h"
+#include "foundation/FlyCredit.h"
 
 namespace {
-
-// A screen the season only opens and looks at: the road's close takes it away.
-bool lookOnly(SeasonPlay&, engine::Node&) {
-    return false;
-}
 
 // The home scene's event icons follow the scheduler's slots from this entry on: the tournament,
 // the wheel, then types 1 to 6, then the rest as numbered.
@@ -54,8 +50,8 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"monopoly", kActivityMonopoly, ownsMonopoly, playMonopoly, iconOf(kActivityMonopoly)},
         {"monopoly-boxes", -1, ownsMonopolyBoxes, playMonopolyBoxes},
         {"jackpot", kActivityJackpot, ownsJackpot, playJackpot, iconOf(kActivityJackpot)},
-        {"dream-dash", kActivityDreamDash, ownsDreamDash, playDreamDash,
-         iconOf(kActivityDreamDash)},
+        {"dream-dash", kActivityDreamDash, ownsDreamDash, playDreamDash, iconOf(kActivityDreamDash),
+         true},
         {"treasure-wheel", kActivityTreasureWheel, ownsTreasureWheel, playTreasureWheel,
          iconOf(kActivityTreasureWheel)},
         {"wish-wheel", kActivityWishWheel, ownsWishWheel, playWishWheel,
@@ -76,12 +72,22 @@ const std::vector<SeasonFeature>& seasonFeatures() {
         {"piggy-bank", -1, ownsPiggyBank, playPiggyBank},
         {"coin-store", -1, ownsCoinStore, playCoinStore},
         {"video-coins", -1, ownsVideoCoins, playVideoCoins},
-        {"merge", -1, ownsMerge, lookOnly},
+        {"merge", -1, ownsMerge, playMerge, 0, true},
         {"build-area", -1, ownsBuildSelect, playBuildSelect},
         {"farm-pass", -1, ownsFarmPass, playFarmPass, kFarmPassIconEntry},
         {"monthly-quest", -1, ownsMonthlyQuest, playMonthlyQuest, kMonthlyQuestIconEntry},
     };
     return features;
+}
+
+bool hasUnsettledFly(const engine::Node& node) {
+    for (const auto& child : node.getChildren()) {
+        const auto* fly = dynamic_cast<const FlyCredit*>(child.get());
+        if ((fly != nullptr && !fly->settled()) || hasUnsettledFly(*child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const SeasonFeature* featureOwning(engine::Node& screen) {

@@ -58,7 +58,7 @@ bool playCoinStore(SeasonPlay& p, engine::Node& screen);
 bool ownsVideoCoins(engine::Node& screen);
 bool playVideoCoins(SeasonPlay& p, engine::Node& screen);
 
-// Passes, quests and the tournament; the merge mode (PlayProgression.cpp).
+// Passes, quests and the tournament (PlayProgression.cpp).
 bool ownsShellFloors(engine::Node& screen);
 bool playShellFloors(SeasonPlay& p, engine::Node& screen);
 /// The tournament's board, and the inbox its rewards come by.
@@ -68,10 +68,10 @@ bool ownsMonthlyQuest(engine::Node& screen);
 bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen);
 bool ownsFarmPass(engine::Node& screen);
 bool playFarmPass(SeasonPlay& p, engine::Node& screen);
-bool ownsMerge(engine::Node& screen);
 
-/// A coin or item fly below node is still on its way (Season.cpp).
-bool hasUnsettledFly(const engine::Node& node);
+// The merge mode: its board and the screens it opens over it (PlayMerge.cpp).
+bool ownsMerge(engine::Node& screen);
+bool playMerge(SeasonPlay& p, engine::Node& screen);
 
 // The villa, played at a quiet home (PlayVilla.cpp).
 bool canBuyVillaPiece();

@@ -1,6 +1,6 @@
 // The season mode of the host: its invariant checker on small crafted stores, its summary table
 // against the scheduler's table, and short seasons played through the real game, one for each
-// feature's player that needs a particular store to get to play.
+// feature's player that needs a particular store to get to play (the merge's on a saved board).
 
 #include "host/season/Season.h"
 #include "engine/Clock.h"
@@ -13,14 +13,19 @@
 #include "events/offers/wheel/LayerMagicalSale.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
 #include "events/progression/shell/LayerShellEvent.h"
+#include "events/progression/shell/ShellFloorsRules.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/GameApplication.h"
+#include "foundation/ItemManager.h"
 #include "foundation/LevelDataManager.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
 #include "host/season/SeasonFeature.h"
 #include "host/season/SeasonInvariants.h"
 #include "host/season/SeasonReport.h"
+#include "merge/LayerMergeSet.h"
+#include "merge/MergeOrderRules.h"
+#include "merge/MergeRules.h"
 #include "platform/desktop/DesktopJavaPart.h"
 #include "scenes/LayerCoinStore.h"
 #include "scenes/LayerInbox.h"
@@ -255,6 +260,55 @@ TEST(Season, AShortSeasonPlaysItsDaysAndOpensTheRunningEvents) {
     EXPECT_FALSE(anyContains(run.lines, "season: failed"));
 }
 
+MergeOrderData coinOrder(MergeItem first, MergeItem second) {
+    MergeOrderData order;
+    order.rewardKind = static_cast<int>(GameItem::Coins);
+    order.rewardAmount = 4000;
+    order.type1 = first.type;
+    order.level1 = first.level;
+    order.type2 = second.type;
+    order.level2 = second.level;
+    return order;
+}
+
+// A merge season runs with five chests waiting. On the saved board lie a pair whose merge makes
+// the first item the first build asks for, and the two items of a coin order (the collection has
+// opened three orders). The season's player merges the pair, places the result into the build,
+// hands the order in and opens chests, all through the merge screen's touches.
+TEST(Season, AShortSeasonPlaysTheMergeBoardIntoItsBuildAndAnOrder) {
+    MergeBoardItems board{};
+    board[0] = {1, 4};
+    board[1] = {1, 4};
+    board[10] = {2, 7};
+    board[20] = {3, 2};
+    ShortSeason run(nullptr, {.prepare = [&](GameHarness& h) {
+                        storeEndTime("merge_endtime", nowSeconds() + 30 * 86400);
+                        h.store().setString("merge_plate", formatMergeBoard(board));
+                        h.store().setInt("merge_chest_count0", 5);
+                        LayerMergeSet::setUnlocked(1, 7);
+                        const std::vector<MergeOrderData> orders = {coinOrder({2, 7}, {3, 2}),
+                                                                    coinOrder({4, 9}, {4, 1}),
+                                                                    coinOrder({5, 9}, {6, 1})};
+                        h.store().setString("merge_order_datas", formatMergeOrders(orders));
+                        h.store().setInt("merge_order_end", nowSeconds() + 14400);
+                    }});
+    EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(anyContains(run.lines, "season: opened merge"));
+    EXPECT_GT(run.count("merge", "played"), 2);
+    EXPECT_GE(run.count("merge", "credited"), 4000) << "the order's coins";
+    EXPECT_EQ(run.h.storedString("merge_build_finished0").rfind("1*", 0), 0u)
+        << "the merged item is placed into the build: "
+        << run.h.storedString("merge_build_finished0");
+    const auto stored = parseMergeBoard(run.h.storedString("merge_plate"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::count(stored->items.begin(), stored->items.end(), MergeItem{2, 7}), 0)
+        << "handed in";
+    EXPECT_GE(std::count_if(stored->items.begin(), stored->items.end(),
+                            [](const MergeItem& item) { return item.type != kMergeEmpty; }),
+              6)
+        << "a chest spilled its items onto the board";
+}
+
 TEST(Season, ABrokenInvariantFailsTheSeasonAndPrintsTheLastEvents) {
     ShortSeason run([] { engine::KeyValueStore::instance().setInt("goldCount", -1); });
     EXPECT_FALSE(run.passed);
@@ -305,7 +359,14 @@ TEST(Season, AShortSeasonPlaysEachFeatureThroughItsScreens) {
         {"the shell floors climb and collect their bank",
          {.startLevel = 31,
           .watchVideos = false,
-          .prepare = [&](GameHarness&) { runningFrom("shell_endTime", 259200); }},
+          .prepare =
+              [&](GameHarness& h) {
+                  runningFrom("shell_endTime", 259200);
+                  // A run on floor 2 with three coin counts banked: the floors below the fourth
+                  // never meet the ghost, so the bank is collected whatever the picks draw.
+                  setStoredInt("shell_floor", 2);
+                  h.store().setString("shell_rewards", shellBankText(ShellBank{3}));
+              }},
          [](const ShortSeason& run) {
              EXPECT_GT(run.count("shell-floors", "played"), 0) << run.row("shell-floors");
              EXPECT_EQ(LayerShellEvent::getFloor(), -1) << "the run's bank was collected";

@@ -257,7 +257,8 @@ void LayerInbox::selectMail(int index) {
     refreshView();
 }
 
-void LayerInbox::rebuildRows(int count) {
+// Each new row is refreshed as it is made, while its nodes are still in the cache.
+void LayerInbox::rebuildRows(int count, std::int64_t now) {
     for (NodeInboxMail* row : rows_) {
         row->removeFromParent();
     }
@@ -277,6 +278,7 @@ void LayerInbox::rebuildRows(int count) {
         row->setPosition({kRowX, inner.height - i * step - kListTopMargin});
         list_->addChild(row, 0);
         row->setOwner(this, i);
+        row->refreshView(i == selected_, now);
         rows_.push_back(row.get());
     }
 }
@@ -285,16 +287,17 @@ void LayerInbox::refreshView() {
     const int count = getMailCount();
     setShown(emptyText_, count == 0);
     setShown(mailPanel_, count != 0);
+    const std::int64_t now = nowSeconds();
     if (count == 0) {
-        rebuildRows(0);
+        rebuildRows(0, now);
         return;
     }
     if (static_cast<int>(rows_.size()) != count) {
-        rebuildRows(count);
-    }
-    const std::int64_t now = nowSeconds();
-    for (NodeInboxMail* row : rows_) {
-        row->refreshView(row->getIndex() == selected_, now);
+        rebuildRows(count, now);
+    } else {
+        for (NodeInboxMail* row : rows_) {
+            row->refreshView(row->getIndex() == selected_, now);
+        }
     }
     const MailRecord mail = getMail(selected_);
     const std::string ordinal = getLanguageIndex() == 0 ? "th " : " ";
@@ -427,7 +430,7 @@ void NodeInboxMail::takeFixedLabels(const NodeInboxMail& pattern) {
     }
 }
 
-// The owner refreshes the row once all rows are placed.
+// The owner refreshes the row once it is placed.
 void NodeInboxMail::setOwner(LayerInbox* owner, int index) {
     owner_ = owner;
     index_ = index;

@@ -61,7 +61,7 @@ public:
 
 private:
     void init();
-    void rebuildRows(int count);
+    void rebuildRows(int count, std::int64_t now);
     void claimSelected();
     void deleteSelected();
 

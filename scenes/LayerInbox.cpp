@@ -103,6 +103,22 @@ void ensureLoaded() {
     }
 }
 
+// The child of a row's layout root at the place node has in pattern's, or null.
+engine::Node* samePlace(const engine::Node& root, const engine::Node& pattern,
+                        const engine::Node* node) {
+    if (!node || pattern.getChildren().empty()) {
+        return nullptr;
+    }
+    const auto& from = pattern.getChildren().front()->getChildren();
+    const auto& to = root.getChildren();
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        if (from[i].get() == node) {
+            return to[i].get();
+        }
+    }
+    return nullptr;
+}
+
 bool validIndex(int index) {
     return index >= 0 && index < static_cast<int>(mailList.size());
 }
@@ -395,21 +411,27 @@ void NodeInboxMail::init(const NodeInboxMail* pattern) {
         root->runAction(timeline_);
         timeline_->gotoFrameAndPause(0);
     }
-    highlight_ = childByEntry(root.get(), kRowHighlightEntry);
-    rankText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowRankEntry));
-    ageText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeEntry));
-    coinText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowCoinEntry));
-    claimedMark_ = childByEntry(root.get(), kClaimedMarkEntry);
-    titleLabel_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowLabelEntry));
-    ageLabel_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeLabelEntry));
+    // One layout builds every row, so a later row finds its nodes where the pattern has its own.
+    const auto find = [&](int entry, auto member) {
+        return pattern ? samePlace(*root, *pattern, pattern->*member)
+                       : childByEntry(root.get(), entry);
+    };
+    highlight_ = find(kRowHighlightEntry, &NodeInboxMail::highlight_);
+    rankText_ = dynamic_cast<engine::Text*>(find(kRowRankEntry, &NodeInboxMail::rankText_));
+    ageText_ = dynamic_cast<engine::Text*>(find(kRowAgeEntry, &NodeInboxMail::ageText_));
+    coinText_ = dynamic_cast<engine::Text*>(find(kRowCoinEntry, &NodeInboxMail::coinText_));
+    claimedMark_ = find(kClaimedMarkEntry, &NodeInboxMail::claimedMark_);
+    titleLabel_ = dynamic_cast<engine::Text*>(find(kRowLabelEntry, &NodeInboxMail::titleLabel_));
+    ageLabel_ = dynamic_cast<engine::Text*>(find(kRowAgeLabelEntry, &NodeInboxMail::ageLabel_));
+    button_ = dynamic_cast<engine::Widget*>(find(kRowButtonEntry, &NodeInboxMail::button_));
     if (pattern) {
         takeFixedLabels(*pattern);
     } else {
         setTextById(titleLabel_, kTitleRow);
         setTextByIdLines(ageLabel_, kRowAgeLabelRow, kRowAgeLabelLines);
     }
-    if (auto* button = dynamic_cast<engine::Widget*>(childByEntry(root.get(), kRowButtonEntry))) {
-        button->addTouchEventListener(
+    if (button_) {
+        button_->addTouchEventListener(
             [this](engine::Widget* w, engine::TouchEventType type) { onButtonTouch(w, type); });
     }
     engine::NotificationCenter::getInstance().addObserver(this, kMailChanged,

@@ -116,4 +116,5 @@ private:
     engine::Node* claimedMark_ = nullptr;
     engine::Text* titleLabel_ = nullptr;
     engine::Text* ageLabel_ = nullptr;
+    engine::Widget* button_ = nullptr;
 };

@@ -189,7 +189,8 @@ TEST_F(LayerInboxTest, RowsShowTheirMailAndSelectOnTouch) {
 }
 
 // A long list in a word language, a character language and the tall script: every row shows its
-// own mail in list order, and its fixed labels are what a row fitted on its own shows.
+// own mail in list order, its fixed labels are what a row fitted on its own shows, and a later
+// row answers its own button.
 TEST_F(LayerInboxTest, ALongListShowsEveryMailInOrderWithTheLabelsOfARowAlone) {
     constexpr int kMails = 40;
     for (const int language : {0, 4, 29}) {
@@ -229,6 +230,13 @@ TEST_F(LayerInboxTest, ALongListShowsEveryMailInOrderWithTheLabelsOfARowAlone) {
                 EXPECT_EQ(shown->getScaleX(), fitted->getScaleX());
                 EXPECT_EQ(shown->getScaleY(), fitted->getScaleY());
             }
+        }
+        // A later row's own button selects it and lights only its highlight.
+        ASSERT_TRUE(h.tap(popup->getRows()[2]->getChildren().at(0)->getChildByName("button")));
+        EXPECT_EQ(popup->getSelected(), 2);
+        for (int i = 0; i < kMails; ++i) {
+            EXPECT_EQ(popup->getRows()[static_cast<std::size_t>(i)]->getHighlight()->isVisible(),
+                      i == 2);
         }
         popup->removeFromParent();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Each iteration's own time, for a tail figure beside Google Benchmark's mean: the p99 and the
-// worst iteration, in µs, as counters of the run.
+// worst iteration, in µs, as counters of the run; and the median, for a figure set against
+// another loop of the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,14 @@ public:
         micros_.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_)
                 .count());
+    }
+    /// The middle iteration's time in µs (0 before any).
+    double median() {
+        if (micros_.empty()) {
+            return 0.0;
+        }
+        std::sort(micros_.begin(), micros_.end());
+        return micros_[micros_.size() / 2];
     }
     /// Sets the counters "p99_us" and "max_us".
     void report(benchmark::State& state) {

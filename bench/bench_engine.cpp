@@ -20,6 +20,54 @@ float halfSwayOf(int i) {
     return 0.5f + 0.001f * static_cast<float>(i % 100);
 }
 
+// The same sway without an engine: up for half, down for half, position from progress.
+struct Sway {
+    float y = 0.0f;
+    float startY = 0.0f;
+    float half = 0.5f;
+    double elapsed = 0.0;
+    bool down = false;
+};
+
+std::vector<Sway> makeSways() {
+    std::vector<Sway> sways(kNodeCount);
+    for (int i = 0; i < kNodeCount; ++i) {
+        sways[static_cast<std::size_t>(i)].half = halfSwayOf(i);
+    }
+    return sways;
+}
+
+void stepSways(std::vector<Sway>& sways) {
+    for (Sway& s : sways) {
+        s.elapsed += kFrame;
+        if (s.elapsed >= s.half) {
+            s.elapsed -= s.half;
+            s.startY += s.down ? -2.0f : 2.0f;
+            s.down = !s.down;
+        }
+        const float t = static_cast<float>(s.elapsed / s.half);
+        s.y = s.startY + (s.down ? -2.0f : 2.0f) * t;
+    }
+    benchmark::DoNotOptimize(sways.data());
+    benchmark::ClobberMemory();
+}
+
+// The plain loop's median step in µs over as many steps, run right after the engine's so that
+// both meet the same load.
+double plainMedian(benchmark::IterationCount steps) {
+    std::vector<Sway> sways = makeSways();
+    IterationTimes times;
+    for (benchmark::IterationCount i = 0; i < steps; ++i) {
+        times.start();
+        stepSways(sways);
+        times.stop();
+    }
+    return times.median();
+}
+
+// The goal: a step at most this many times the plain loop's.
+constexpr double kGoalTimesPlain = 3.0;
+
 void directorStep3000Actions(benchmark::State& state) {
     auto& director = engine::Director::getInstance();
     director.reset();
@@ -42,38 +90,18 @@ void directorStep3000Actions(benchmark::State& state) {
     times.report(state);
     benchmark::DoNotOptimize(scene->getChildren().front()->getPositionY());
     state.counters["nodes"] = kNodeCount;
+    const double plain = plainMedian(state.iterations());
+    state.counters["x_plain"] = plain > 0.0 ? times.median() / plain : 0.0;
+    state.counters["goal_x_plain"] = kGoalTimesPlain;
     scene.reset();
     director.reset();
 }
 BENCHMARK(directorStep3000Actions)->Unit(benchmark::kMicrosecond);
 
-// The same sway without an engine: up for half, down for half, position from progress.
-struct Sway {
-    float y = 0.0f;
-    float startY = 0.0f;
-    float half = 0.5f;
-    double elapsed = 0.0;
-    bool down = false;
-};
-
 void plainLoop3000Structs(benchmark::State& state) {
-    std::vector<Sway> sways(kNodeCount);
-    for (int i = 0; i < kNodeCount; ++i) {
-        sways[static_cast<std::size_t>(i)].half = halfSwayOf(i);
-    }
+    std::vector<Sway> sways = makeSways();
     for (auto _ : state) {
-        for (Sway& s : sways) {
-            s.elapsed += kFrame;
-            if (s.elapsed >= s.half) {
-                s.elapsed -= s.half;
-                s.startY += s.down ? -2.0f : 2.0f;
-                s.down = !s.down;
-            }
-            const float t = static_cast<float>(s.elapsed / s.half);
-            s.y = s.startY + (s.down ? -2.0f : 2.0f) * t;
-        }
-        benchmark::DoNotOptimize(sways.data());
-        benchmark::ClobberMemory();
+        stepSways(sways);
     }
     state.counters["nodes"] = kNodeCount;
 }

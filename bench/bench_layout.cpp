@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::shared_ptr<engine::Scene> bootEngine() {
     return scene;
 }
 
+// The goal for loading a popup layout that was loaded before.
+constexpr double kLoadAgainGoalMicros = 50.0;
+
 void loadLayoutAgain(benchmark::State& state, const char* path) {
     bootEngine();
     if (!engine::loadLayout(path)) {
@@ -38,6 +42,7 @@ void loadLayoutAgain(benchmark::State& state, const char* path) {
         times.stop();
     }
     times.report(state);
+    state.counters["goal_us"] = kLoadAgainGoalMicros;
     engine::shutdown();
 }
 BENCHMARK_CAPTURE(loadLayoutAgain, inbox, "lead/settings/inbox.csb")->Unit(benchmark::kMicrosecond);
@@ -60,6 +65,18 @@ std::shared_ptr<engine::Scene> bootWithMails(benchmark::State& state) {
     return scene;
 }
 
+// The goal for opening the inbox over a list this long (0: none).
+double openGoalMillis(std::int64_t mails) {
+    switch (mails) {
+    case 1000:
+        return 5.0;
+    case 10000:
+        return 50.0;
+    default:
+        return 0.0;
+    }
+}
+
 // Creating the inbox and adding it to the scene; closing it is left out of the figure.
 void openInbox(benchmark::State& state) {
     auto scene = bootWithMails(state);
@@ -76,6 +93,9 @@ void openInbox(benchmark::State& state) {
         state.ResumeTiming();
     }
     times.report(state);
+    if (const double goal = openGoalMillis(state.range(0)); goal > 0.0) {
+        state.counters["goal_ms"] = goal;
+    }
     scene.reset();
     engine::shutdown();
 }

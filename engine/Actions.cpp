@@ -139,16 +139,24 @@ void Sequence::startWithTarget(Node* target) {
     stop();
     CompositeAction::startWithTarget(target);
     current_ = 0;
-    currentStarted_ = false;
+    setCurrentStarted(false);
     if (!parts_.empty()) {
         parts_[0].action->startWithTarget(target);
-        currentStarted_ = true;
+        setCurrentStarted(true);
     }
+}
+
+void Sequence::setCurrentStarted(bool started) {
+    currentStarted_ = started;
+    const Part* p = started && current_ < parts_.size() ? &parts_[current_] : nullptr;
+    leaf_ = p && !p->composite ? p->action.get() : nullptr;
+    leafStart_ = p ? p->start : 0.0;
+    leafDuration_ = p ? p->duration : 0.0;
 }
 
 void Sequence::stop() {
     if (currentStarted_ && current_ < parts_.size()) {
-        currentStarted_ = false;
+        setCurrentStarted(false);
         parts_[current_].action->stop();
     }
     CompositeAction::stop();
@@ -157,11 +165,10 @@ void Sequence::stop() {
 void Sequence::advanceTo(double time) {
     time = std::max(0.0, time);
     // The common step, kept small enough to inline: a plain running part that goes on.
-    if (currentStarted_ && current_ < parts_.size() && target_) {
-        Part& p = parts_[current_];
-        const double local = time - p.start;
-        if (!p.composite && local + kTimeEpsilon < p.duration) {
-            driveLeaf(*p.action, local);
+    if (leaf_ && target_) {
+        const double local = time - leafStart_;
+        if (local + kTimeEpsilon < leafDuration_) {
+            driveLeaf(*leaf_, local);
             return;
         }
     }
@@ -173,7 +180,7 @@ void Sequence::advanceParts(double time) {
         Part& p = parts_[current_];
         if (!currentStarted_) {
             p.action->startWithTarget(target_);
-            currentStarted_ = true;
+            setCurrentStarted(true);
         }
         const double local = time - p.start;
         if (local + kTimeEpsilon < p.duration) {
@@ -189,7 +196,7 @@ void Sequence::advanceParts(double time) {
         if (!target_ || !currentStarted_) {
             return;
         }
-        currentStarted_ = false;
+        setCurrentStarted(false);
         p.action->stop();
         ++current_;
     }

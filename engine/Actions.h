@@ -89,9 +89,17 @@ private:
         double start = 0.0;
         double duration = 0.0;
     };
+    /// Sets whether the current part runs, and the copy of it the common step reads.
+    void setCurrentStarted(bool started);
+
     std::vector<Part> parts_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
+    // The current part while it runs and is a plain action (else null), with its times: the
+    // common step reads them here rather than through the list.
+    FiniteTimeAction* leaf_ = nullptr;
+    double leafStart_ = 0.0;
+    double leafDuration_ = 0.0;
 };
 
 /// Runs actions together; its duration is the longest of theirs.

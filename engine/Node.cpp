@@ -62,9 +62,15 @@ void Node::addChild(const Ptr& child, int localZ, const std::string& name) {
 void Node::insertChild(const Ptr& child, int localZ) {
     child->localZ_ = localZ;
     child->parent_ = this;
-    auto pos = std::upper_bound(children_.begin(), children_.end(), localZ,
-                                [](int z, const Ptr& c) { return z < c->localZ_; });
-    children_.insert(pos, child);
+    // After every child of the same or a lower z (the common case, a list filled in order, only
+    // looks at the last child).
+    if (children_.empty() || children_.back()->localZ_ <= localZ) {
+        children_.push_back(child);
+    } else {
+        auto pos = std::upper_bound(children_.begin(), children_.end(), localZ,
+                                    [](int z, const Ptr& c) { return z < c->localZ_; });
+        children_.insert(pos, child);
+    }
     ++childrenEdits_;
 }
 

@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -88,7 +90,7 @@ void setShown(engine::Node* node, bool shown) {
 }
 
 // A whole field of decimal digits with an optional "-", inside the int range.
-bool parseField(const std::string& field, int& value) {
+bool parseField(std::string_view field, int& value) {
     const char* first = field.data();
     const char* last = first + field.size();
     const auto [end, error] = std::from_chars(first, last, value);
@@ -101,6 +103,22 @@ void ensureLoaded() {
     }
 }
 
+// The child of a row's layout root at the place node has in pattern's, or null.
+engine::Node* samePlace(const engine::Node& root, const engine::Node& pattern,
+                        const engine::Node* node) {
+    if (!node || pattern.getChildren().empty()) {
+        return nullptr;
+    }
+    const auto& from = pattern.getChildren().front()->getChildren();
+    const auto& to = root.getChildren();
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        if (from[i].get() == node) {
+            return to[i].get();
+        }
+    }
+    return nullptr;
+}
+
 bool validIndex(int index) {
     return index >= 0 && index < static_cast<int>(mailList.size());
 }
@@ -111,12 +129,26 @@ bool validIndex(int index) {
 
 std::vector<MailRecord> LayerInbox::parseMails(const std::string& text) {
     std::vector<MailRecord> mails;
-    const std::vector<std::string> fields = splitString(text, "*");
-    for (std::size_t first = 0; first + kFieldsPerMail <= fields.size(); first += kFieldsPerMail) {
+    // The fields between "*"s (empty ones too), four per mail; a last group short of four is
+    // no mail. Read in place: a long list would otherwise copy every field.
+    std::string_view rest = text;
+    bool more = true;
+    while (more) {
+        std::string_view fields[kFieldsPerMail];
+        int read = 0;
+        while (read < kFieldsPerMail && more) {
+            const std::size_t cut = rest.find('*');
+            more = cut != std::string_view::npos;
+            fields[read++] = rest.substr(0, cut);
+            rest.remove_prefix(more ? cut + 1 : rest.size());
+        }
+        if (read < kFieldsPerMail) {
+            break;
+        }
         int values[kFieldsPerMail] = {};
         bool wellFormed = true;
         for (int i = 0; i < kFieldsPerMail; ++i) {
-            wellFormed = wellFormed && parseField(fields[first + i], values[i]);
+            wellFormed = wellFormed && parseField(fields[i], values[i]);
         }
         // Negative coins would spend the player's coins when claimed.
         if (!wellFormed || values[1] < 0) {
@@ -241,7 +273,8 @@ void LayerInbox::selectMail(int index) {
     refreshView();
 }
 
-void LayerInbox::rebuildRows(int count) {
+// Each new row is refreshed as it is made, while its nodes are still in the cache.
+void LayerInbox::rebuildRows(int count, std::int64_t now) {
     for (NodeInboxMail* row : rows_) {
         row->removeFromParent();
     }
@@ -256,11 +289,12 @@ void LayerInbox::rebuildRows(int count) {
     }
     list_->setInnerContainerSize(inner);
     for (int i = 0; i < count; ++i) {
-        auto row = NodeInboxMail::create();
+        auto row = NodeInboxMail::create(rows_.empty() ? nullptr : rows_.front());
         row->setScale(NodeInboxMail::kRowScale);
         row->setPosition({kRowX, inner.height - i * step - kListTopMargin});
         list_->addChild(row, 0);
         row->setOwner(this, i);
+        row->refreshView(i == selected_, now);
         rows_.push_back(row.get());
     }
 }
@@ -269,15 +303,17 @@ void LayerInbox::refreshView() {
     const int count = getMailCount();
     setShown(emptyText_, count == 0);
     setShown(mailPanel_, count != 0);
+    const std::int64_t now = nowSeconds();
     if (count == 0) {
-        rebuildRows(0);
+        rebuildRows(0, now);
         return;
     }
     if (static_cast<int>(rows_.size()) != count) {
-        rebuildRows(count);
-    }
-    for (NodeInboxMail* row : rows_) {
-        row->refreshView(row->getIndex() == selected_);
+        rebuildRows(count, now);
+    } else {
+        for (NodeInboxMail* row : rows_) {
+            row->refreshView(row->getIndex() == selected_, now);
+        }
     }
     const MailRecord mail = getMail(selected_);
     const std::string ordinal = getLanguageIndex() == 0 ? "th " : " ";
@@ -350,8 +386,12 @@ void LayerInbox::onButtonTouch(engine::Widget* button, engine::TouchEventType to
 // --- one row -------------------------------------------------------------------------------------
 
 std::shared_ptr<NodeInboxMail> NodeInboxMail::create() {
+    return create(nullptr);
+}
+
+std::shared_ptr<NodeInboxMail> NodeInboxMail::create(const NodeInboxMail* pattern) {
     auto row = std::make_shared<NodeInboxMail>();
-    row->init();
+    row->init(pattern);
     return row;
 }
 
@@ -359,7 +399,7 @@ NodeInboxMail::~NodeInboxMail() {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-void NodeInboxMail::init() {
+void NodeInboxMail::init(const NodeInboxMail* pattern) {
     const std::string path = getEncString(kRowLayoutEntry);
     std::shared_ptr<engine::Node> root = engine::loadLayout(path);
     if (!root) {
@@ -371,33 +411,62 @@ void NodeInboxMail::init() {
         root->runAction(timeline_);
         timeline_->gotoFrameAndPause(0);
     }
-    highlight_ = childByEntry(root.get(), kRowHighlightEntry);
-    rankText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowRankEntry));
-    ageText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeEntry));
-    coinText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowCoinEntry));
-    claimedMark_ = childByEntry(root.get(), kClaimedMarkEntry);
-    setTextById(dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowLabelEntry)), kTitleRow);
-    setTextByIdLines(dynamic_cast<engine::Text*>(childByEntry(root.get(), kRowAgeLabelEntry)),
-                     kRowAgeLabelRow, kRowAgeLabelLines);
-    if (auto* button = dynamic_cast<engine::Widget*>(childByEntry(root.get(), kRowButtonEntry))) {
-        button->addTouchEventListener(
+    // One layout builds every row, so a later row finds its nodes where the pattern has its own.
+    const auto find = [&](int entry, auto member) {
+        return pattern ? samePlace(*root, *pattern, pattern->*member)
+                       : childByEntry(root.get(), entry);
+    };
+    highlight_ = find(kRowHighlightEntry, &NodeInboxMail::highlight_);
+    rankText_ = dynamic_cast<engine::Text*>(find(kRowRankEntry, &NodeInboxMail::rankText_));
+    ageText_ = dynamic_cast<engine::Text*>(find(kRowAgeEntry, &NodeInboxMail::ageText_));
+    coinText_ = dynamic_cast<engine::Text*>(find(kRowCoinEntry, &NodeInboxMail::coinText_));
+    claimedMark_ = find(kClaimedMarkEntry, &NodeInboxMail::claimedMark_);
+    titleLabel_ = dynamic_cast<engine::Text*>(find(kRowLabelEntry, &NodeInboxMail::titleLabel_));
+    ageLabel_ = dynamic_cast<engine::Text*>(find(kRowAgeLabelEntry, &NodeInboxMail::ageLabel_));
+    button_ = dynamic_cast<engine::Widget*>(find(kRowButtonEntry, &NodeInboxMail::button_));
+    if (pattern) {
+        takeFixedLabels(*pattern);
+    } else {
+        setTextById(titleLabel_, kTitleRow);
+        setTextByIdLines(ageLabel_, kRowAgeLabelRow, kRowAgeLabelLines);
+    }
+    if (button_) {
+        button_->addTouchEventListener(
             [this](engine::Widget* w, engine::TouchEventType type) { onButtonTouch(w, type); });
     }
     engine::NotificationCenter::getInstance().addObserver(this, kMailChanged,
                                                           [this] { onRefreshNotice(); });
 }
 
-// The owner refreshes the row once all rows are placed.
+// Every row fits the same label texts into the same boxes, so a later row takes the first row's
+// fit (text, font and scale) instead of fitting again.
+void NodeInboxMail::takeFixedLabels(const NodeInboxMail& pattern) {
+    const std::pair<engine::Text*, const engine::Text*> labels[] = {
+        {titleLabel_, pattern.titleLabel_}, {ageLabel_, pattern.ageLabel_}};
+    for (const auto& [label, fitted] : labels) {
+        if (label && fitted) {
+            label->setString(fitted->getString());
+            label->setFontName(fitted->getFontName());
+            label->setScale(fitted->getScaleX(), fitted->getScaleY());
+        }
+    }
+}
+
+// The owner refreshes the row once it is placed.
 void NodeInboxMail::setOwner(LayerInbox* owner, int index) {
     owner_ = owner;
     index_ = index;
 }
 
 void NodeInboxMail::refreshView(bool selected) {
+    refreshView(selected, nowSeconds());
+}
+
+void NodeInboxMail::refreshView(bool selected, std::int64_t now) {
     setShown(highlight_, selected);
     const MailRecord mail = LayerInbox::getMail(index_);
     const bool claimed = mail.claimed != 0;
-    const std::int64_t days = (std::int64_t{nowSeconds()} - mail.time) / kSecondsPerDay;
+    const std::int64_t days = (now - mail.time) / kSecondsPerDay;
     if (rankText_) {
         rankText_->setString(std::to_string(mail.rank));
     }

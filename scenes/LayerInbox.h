@@ -5,6 +5,7 @@
 
 #include "foundation/PopupBase.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ public:
 
 private:
     void init();
-    void rebuildRows(int count);
+    void rebuildRows(int count, std::int64_t now);
     void claimSelected();
     void deleteSelected();
 
@@ -83,10 +84,15 @@ public:
     static constexpr float kRowScale = 0.83f;
 
     static std::shared_ptr<NodeInboxMail> create();
+    /// A row like create() gives, with the fixed labels taken from pattern, a row of the same
+    /// list already made (null: fitted here).
+    static std::shared_ptr<NodeInboxMail> create(const NodeInboxMail* pattern);
     ~NodeInboxMail() override;
 
     void setOwner(LayerInbox* owner, int index);
     void refreshView(bool selected);
+    /// refreshView with the time the mail's age is counted to.
+    void refreshView(bool selected, std::int64_t now);
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
     void onRefreshNotice();
 
@@ -97,7 +103,8 @@ public:
     engine::Text* getRankText() const { return rankText_; }
 
 private:
-    void init();
+    void init(const NodeInboxMail* pattern);
+    void takeFixedLabels(const NodeInboxMail& pattern);
 
     LayerInbox* owner_ = nullptr;
     int index_ = 0;
@@ -107,4 +114,7 @@ private:
     engine::Text* ageText_ = nullptr;
     engine::Text* coinText_ = nullptr;
     engine::Node* claimedMark_ = nullptr;
+    engine::Text* titleLabel_ = nullptr;
+    engine::Text* ageLabel_ = nullptr;
+    engine::Widget* button_ = nullptr;
 };

@@ -383,6 +383,39 @@ TEST_F(ActionsTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// Small steps through plain moves around a nested sequence: each part moves the node in its own
+// time, and the same instance stopped half way and run on another node starts over there.
+TEST_F(ActionsTest, SmallStepsDriveEachPartInTurnAndARunOnAnotherNodeStartsOver) {
+    auto seq = Sequence::create(MoveBy::create(0.5f, Vec2{10.0f, 0.0f}),
+                                Sequence::create(MoveBy::create(0.25f, Vec2{20.0f, 0.0f}),
+                                                 MoveBy::create(0.25f, Vec2{40.0f, 0.0f})),
+                                MoveBy::create(0.5f, Vec2{80.0f, 0.0f}));
+    const struct {
+        int steps; // of 0.05 s from the start
+        float x;
+    } cases[] = {{6, 6.0f}, {12, 18.0f}, {16, 38.0f}, {20, 70.0f}, {25, 110.0f}, {30, 150.0f}};
+    auto first = addNode();
+    first->runAction(seq);
+    int done = 0;
+    for (const auto& c : cases) {
+        for (; done < c.steps; ++done) {
+            step(0.05f);
+        }
+        EXPECT_NEAR(first->getPositionX(), c.x, 1e-3) << "after " << c.steps << " steps";
+    }
+    EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+
+    auto second = addNode();
+    first->setPosition(0.0f, 0.0f);
+    first->runAction(seq);
+    steps(6, 0.05f);
+    first->stopAllActions();
+    second->runAction(seq);
+    steps(12, 0.05f);
+    EXPECT_NEAR(first->getPositionX(), 6.0f, 1e-3);
+    EXPECT_NEAR(second->getPositionX(), 18.0f, 1e-3);
+}
+
 TEST_F(ActionsTest, OneLargeStepFiresEveryCallbackInOrderAtItsPlace) {
     auto node = addNode();
     std::vector<std::string> log;

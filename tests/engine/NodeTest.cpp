@@ -3,9 +3,11 @@
 #include "engine/Actions.h"
 #include "engine/NotificationCenter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::Director;
@@ -30,6 +32,29 @@ TEST_F(NodeTest, ChildrenOrderByLocalZStableAmongEqualsAndLookupTakesTheFirst) {
     a->setLocalZOrder(-1);
     EXPECT_EQ(parent->getChildren()[0], a);
     EXPECT_EQ(parent->getChildByName("missing"), nullptr);
+}
+
+// Children added in any z order sit as a stable sort by z would put them: appended after equal
+// and lower ones, slotted in before the first higher one.
+TEST_F(NodeTest, ChildrenAddedInAnyZOrderSitAsAStableSortByZ) {
+    const std::vector<std::vector<int>> cases = {
+        {0, 0, 0}, {1, 2, 3}, {3, 2, 1}, {2, 0, 2, 1, 0, 3, 1}, {-1, 5, -1, 5, 0}};
+    for (const auto& zs : cases) {
+        auto parent = Node::create();
+        std::vector<std::pair<int, Node*>> expected;
+        for (const int z : zs) {
+            auto child = Node::create();
+            parent->addChild(child, z);
+            expected.emplace_back(z, child.get());
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_EQ(parent->getChildren().size(), zs.size());
+        for (std::size_t i = 0; i < zs.size(); ++i) {
+            EXPECT_EQ(parent->getChildren()[i].get(), expected[i].second)
+                << "case of " << zs.size() << " at " << i;
+        }
+    }
 }
 
 TEST_F(NodeTest, PathLookupStopsAtTheFirstMissingLink) {

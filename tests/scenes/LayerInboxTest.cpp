@@ -188,4 +188,59 @@ TEST_F(LayerInboxTest, RowsShowTheirMailAndSelectOnTouch) {
     EXPECT_TRUE(popup->getRows()[1]->getHighlight()->isVisible());
 }
 
+// A long list in a word language, a character language and the tall script: every row shows its
+// own mail in list order, its fixed labels are what a row fitted on its own shows, and a later
+// row answers its own button.
+TEST_F(LayerInboxTest, ALongListShowsEveryMailInOrderWithTheLabelsOfARowAlone) {
+    constexpr int kMails = 40;
+    for (const int language : {0, 4, 29}) {
+        SCOPED_TRACE(language);
+        setLanguageIndex(language);
+        std::vector<MailRecord> mails;
+        for (int i = 0; i < kMails; ++i) {
+            mails.push_back(
+                {i + 1, 1000 * (i + 1), i % 3 == 0 ? 1 : 0, nowSeconds() - i / 2 * 86400});
+        }
+        store(LayerInbox::formatMails(mails));
+        LayerInbox* popup = openInbox();
+        const auto alone = NodeInboxMail::create();
+        const auto label = [](const engine::Node* row, const char* name) {
+            return row->getChildren().at(0)->getChildByName<engine::Text>(name);
+        };
+        ASSERT_EQ(popup->getRows().size(), static_cast<std::size_t>(kMails));
+        for (int i = 0; i < kMails; ++i) {
+            SCOPED_TRACE(i);
+            const NodeInboxMail* row = popup->getRows()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(row->getIndex(), i);
+            EXPECT_EQ(row->getRankText()->getString(), std::to_string(i + 1));
+            EXPECT_EQ(row->getAgeText()->getString(), std::to_string(i / 2) + "D");
+            EXPECT_EQ(label(row, "mail_coins")->getString(),
+                      CsvTextTable::formatThousands(1000 * (i + 1)));
+            EXPECT_EQ(row->getClaimedMark()->isVisible(), i % 3 == 0);
+            if (i > 0) {
+                EXPECT_LT(row->getPositionY(), popup->getRows()[i - 1]->getPositionY());
+            }
+            for (const char* name : {"day_text", "age_label"}) {
+                SCOPED_TRACE(name);
+                const engine::Text* shown = label(row, name);
+                const engine::Text* fitted = label(alone.get(), name);
+                EXPECT_FALSE(shown->getString().empty());
+                EXPECT_EQ(shown->getString(), fitted->getString());
+                EXPECT_EQ(shown->getFontName(), fitted->getFontName());
+                EXPECT_EQ(shown->getScaleX(), fitted->getScaleX());
+                EXPECT_EQ(shown->getScaleY(), fitted->getScaleY());
+            }
+        }
+        // A later row's own button selects it and lights only its highlight.
+        ASSERT_TRUE(h.tap(popup->getRows()[2]->getChildren().at(0)->getChildByName("button")));
+        EXPECT_EQ(popup->getSelected(), 2);
+        for (int i = 0; i < kMails; ++i) {
+            EXPECT_EQ(popup->getRows()[static_cast<std::size_t>(i)]->getHighlight()->isVisible(),
+                      i == 2);
+        }
+        popup->removeFromParent();
+    }
+    setLanguageIndex(0);
+}
+
 } // namespace

@@ -41,6 +41,7 @@ constexpr int kRewardWaitSteps = 15;
 // The merge popups close (or claim) with this tag.
 constexpr int kCloseTag = 0;
 constexpr int kStorePack = LayerMergeStore::kPackProducts[0];
+constexpr int kStoreTaps = 5;
 
 // What the player did on this opening of the merge screen.
 struct Visit {
@@ -48,6 +49,7 @@ struct Visit {
     int orderVisits = 0;
     int buildIdleSteps = 0;
     bool ordersStuck = false;
+    int storeTaps = 0;
     bool storeVisited = false;
     bool packPressed = false;
 };
@@ -175,8 +177,10 @@ bool playBoard(SeasonPlay& p, SceneMerge& merge) {
         return leave(p, merge);
     }
     Visit& v = visit();
-    if (p.buys(kStorePack) && !v.storeVisited && tapWidget(p, merge.storeButton)) {
-        v.storeVisited = true;
+    // A tap while the board still opens, or a guide shows, opens nothing: it is tried again.
+    if (p.buys(kStorePack) && !v.storeVisited && v.storeTaps < kStoreTaps &&
+        tapWidget(p, merge.storeButton)) {
+        ++v.storeTaps;
         return true;
     }
     auto* buildIcon = findBelow<ItemMergeBuildIcon>(merge);
@@ -240,6 +244,7 @@ bool playOrders(SeasonPlay& p, LayerMergeOrder& orders) {
 // board. False when there is nothing to buy: the store is closed as any other screen.
 bool buyFromStore(SeasonPlay& p, LayerMergeStore& store) {
     Visit& v = visit();
+    v.storeVisited = true;
     if (awaitsDelivery(p, kStorePack)) {
         return true;
     }

@@ -41,6 +41,7 @@ constexpr int kRewardWaitSteps = 15;
 // The merge popups close (or claim) with this tag.
 constexpr int kCloseTag = 0;
 constexpr int kStorePack = LayerMergeStore::kPackProducts[0];
+// Taps on the store button an opening, before the store is left for the next one.
 constexpr int kStoreTaps = 5;
 
 // What the player did on this opening of the merge screen.

@@ -44,7 +44,6 @@ constexpr int kChestCountEntry = 69;
 constexpr int kOpenEnd = 65;
 constexpr float kTallCounterRaise = 160.0f;
 constexpr int kBuyMessageBase = 50;
-constexpr int kPackProducts[2] = {23, 24};
 constexpr int kOfferProduct = 25;
 constexpr int kTipRowBase = 413;
 

@@ -21,6 +21,7 @@ public:
     static constexpr int kCloseTag = 0;
     static constexpr int kChestTag = 1;
     static constexpr int kPackTags[2] = {2, 3};
+    static constexpr int kPackProducts[2] = {23, 24};
     static constexpr int kOfferTag = 7;
     static constexpr int kTipTags[3] = {4, 5, 6};
 

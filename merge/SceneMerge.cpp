@@ -206,7 +206,9 @@ void SceneMerge::bindWidgets(engine::Node* panel) {
     closeButton =
         dynamic_cast<engine::Widget*>(tagged(childByEntry(groupB_, kCloseEntry), kTagClose));
     bindButton(closeButton);
-    bindButton(tagged(childByEntry(groupA_, kStoreEntry), kTagStore));
+    storeButton =
+        dynamic_cast<engine::Widget*>(tagged(childByEntry(groupA_, kStoreEntry), kTagStore));
+    bindButton(storeButton);
     bindButton(tagged(childByEntry(groupB_, kHelpEntry), kTagHelp));
 }
 

@@ -45,6 +45,8 @@ public:
     engine::Node* coinsNode = nullptr;
     /// The close button: the info bar's buttons below this layer share its tag.
     engine::Widget* closeButton = nullptr;
+    /// The store button: the info bar's bubble buy button shares its tag.
+    engine::Widget* storeButton = nullptr;
 
 private:
     static void startSeason(int now);

@@ -1,7 +1,8 @@
 // The merge mode as a player plays it on its board: a build's ready item is placed, an order whose
 // two items are owned is handed in, two equal items are dragged together, and a chest is opened
 // while the board has room for what it holds. The screens the merge opens over its board (the
-// build, its reward, the orders, a help or the store) are played or closed by the same player.
+// build, its reward, the orders, a help or the store) are played or closed by the same player;
+// the store sells its first pack when the season buys it.
 
 #include "host/season/SeasonPlayers.h"
 
@@ -15,6 +16,7 @@
 #include "merge/LayerMergeBuild.h"
 #include "merge/LayerMergeBuildReward.h"
 #include "merge/LayerMergeOrder.h"
+#include "merge/LayerMergeStore.h"
 #include "merge/MergeModeRules.h"
 #include "merge/MergeOrderData.h"
 #include "merge/MergeRules.h"
@@ -38,6 +40,9 @@ constexpr int kBuildSettleSteps = 5;
 constexpr int kRewardWaitSteps = 15;
 // The merge popups close (or claim) with this tag.
 constexpr int kCloseTag = 0;
+constexpr int kStorePack = LayerMergeStore::kPackProducts[0];
+// Taps on the store button an opening, before the store is left for the next one.
+constexpr int kStoreTaps = 5;
 
 // What the player did on this opening of the merge screen.
 struct Visit {
@@ -45,6 +50,9 @@ struct Visit {
     int orderVisits = 0;
     int buildIdleSteps = 0;
     bool ordersStuck = false;
+    int storeTaps = 0;
+    bool storeVisited = false;
+    bool packPressed = false;
 };
 
 Visit& visit() {
@@ -170,6 +178,12 @@ bool playBoard(SeasonPlay& p, SceneMerge& merge) {
         return leave(p, merge);
     }
     Visit& v = visit();
+    // A tap while the board still opens, or a guide shows, opens nothing: it is tried again.
+    if (p.buys(kStorePack) && !v.storeVisited && v.storeTaps < kStoreTaps &&
+        tapWidget(p, merge.storeButton)) {
+        ++v.storeTaps;
+        return true;
+    }
     auto* buildIcon = findBelow<ItemMergeBuildIcon>(merge);
     if (!ItemMergeBuildIcon::finishedItems.empty() && v.buildVisits < kScreenVisits &&
         buildIcon != nullptr && tapWidget(p, buildIcon->button)) {
@@ -227,6 +241,22 @@ bool playOrders(SeasonPlay& p, LayerMergeOrder& orders) {
     return true;
 }
 
+// The pack is pressed once; the store stays open until its delivery, which credits over the
+// board. False when there is nothing to buy: the store is closed as any other screen.
+bool buyFromStore(SeasonPlay& p, LayerMergeStore& store) {
+    Visit& v = visit();
+    v.storeVisited = true;
+    if (awaitsDelivery(p, kStorePack)) {
+        return true;
+    }
+    if (v.packPressed || !p.buys(kStorePack) || !tapWidget(p, store.packButtons[0])) {
+        return false;
+    }
+    v.packPressed = true;
+    p.played = true;
+    return true;
+}
+
 } // namespace
 
 bool ownsMerge(engine::Node& screen) {
@@ -248,6 +278,10 @@ bool playMerge(SeasonPlay& p, engine::Node& screen) {
     }
     if (auto* orders = dynamic_cast<LayerMergeOrder*>(&screen)) {
         return playOrders(p, *orders);
+    }
+    if (auto* store = dynamic_cast<LayerMergeStore*>(&screen);
+        store != nullptr && buyFromStore(p, *store)) {
+        return true;
     }
     if (dynamic_cast<LayerMergeBuildReward*>(&screen) != nullptr) {
         p.play(screen, kCloseTag);

@@ -27,12 +27,11 @@ constexpr int kStepsPerSecond = 5;
 // A delivery comes on the scene's next delivery tick; a screen left waiting longer is closed.
 constexpr int kDeliverySteps = 50;
 
-// One press of the buy button on the first step, when its product is one to buy.
+} // namespace
+
 bool buyOnce(SeasonPlay& p, engine::Node& screen, int tag, int product) {
     return p.steps == 0 && p.buys(product) && p.play(screen, tag);
 }
-
-} // namespace
 
 bool awaitsDelivery(const SeasonPlay& p, int product) {
     return p.steps < kDeliverySteps && LayerCoinStore::hasUndeliveredPurchase(product);

@@ -1,6 +1,7 @@
 // The passes and the tournament: the shell floors climb a few floors a run and collect the bank,
-// the monthly quest claims its free tiers reached, the farm pass its rewards; the tournament's
-// board is looked at, and its rewards, which come by the inbox, are claimed there.
+// the monthly quest claims its tiers reached, the farm pass its rewards, each buying its VIP track
+// when the season buys it; the tournament's board is looked at, and its rewards, which come by the
+// inbox, are claimed there.
 
 #include "host/season/SeasonPlayers.h"
 
@@ -12,6 +13,7 @@
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/tournament/LayerTournament.h"
 #include "foundation/ItemCoins.h"
+#include "foundation/JavaBridge.h"
 #include "foundation/PlatformServices.h"
 #include "host/Autoplay.h"
 #include "scenes/LayerInbox.h"
@@ -19,6 +21,10 @@
 namespace {
 
 constexpr int kFarmPassSteps = 12;
+constexpr int kFarmPassVip = LayerFarmPass::kVipMessage - kMessagePurchaseBase;
+constexpr int kMonthlyQuestVip = LayerMonthlyQuest::kVipMessage - kMessagePurchaseBase;
+// A claim a step: each tier's free reward and, once the track is bought, its VIP reward.
+constexpr int kMonthlyQuestSteps = 2 * LayerMonthlyQuest::kTiers;
 // A run of the shell floors: each pick's climb takes its seconds, the dialogs theirs.
 constexpr int kShellStepsPerOpening = 240;
 // The bank is collected before the first pick the ghost can meet: the first four floors never
@@ -140,12 +146,20 @@ bool ownsMonthlyQuest(engine::Node& screen) {
     return dynamic_cast<LayerMonthlyQuest*>(&screen) != nullptr;
 }
 
+// The VIP track is bought from the screen's buy button; the screen then waits for its delivery.
 bool playMonthlyQuest(SeasonPlay& p, engine::Node& screen) {
-    if (p.steps >= LayerMonthlyQuest::kTiers || LayerMonthlyQuest::getClaimableCount() <= 0) {
+    if (awaitsDelivery(p, kMonthlyQuestVip) ||
+        buyOnce(p, screen, LayerMonthlyQuest::kBuyTag, kMonthlyQuestVip)) {
+        return true;
+    }
+    if (p.steps >= kMonthlyQuestSteps || LayerMonthlyQuest::getClaimableCount() <= 0) {
         return false;
     }
+    // Before the track is bought its claim button opens the VIP offer instead.
+    const bool vip = LayerMonthlyQuest::isVip();
     for (int tier = 0; tier < LayerMonthlyQuest::kTiers; ++tier) {
-        if (p.play(screen, LayerMonthlyQuest::kFreeClaimTag + tier)) {
+        if (p.play(screen, LayerMonthlyQuest::kFreeClaimTag + tier) ||
+            (vip && p.play(screen, LayerMonthlyQuest::kVipClaimTag + tier))) {
             return true;
         }
     }
@@ -160,6 +174,12 @@ bool ownsFarmPass(engine::Node& screen) {
 bool playFarmPass(SeasonPlay& p, engine::Node& screen) {
     if (dynamic_cast<LayerClaimFarmPass*>(&screen) != nullptr) {
         return p.steps < kFarmPassSteps && p.play(screen, LayerClaimFarmPass::kNextTag);
+    }
+    // The VIP track is bought from the screen's buy button; the screen then waits for its
+    // delivery, after which the claim takes the VIP rewards too.
+    if (awaitsDelivery(p, kFarmPassVip) ||
+        buyOnce(p, screen, LayerFarmPass::kBuyTag, kFarmPassVip)) {
+        return true;
     }
     if (p.steps >= kFarmPassSteps || LayerFarmPass::getClaimableCount() <= 0) {
         return false;

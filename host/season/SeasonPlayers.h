@@ -37,6 +37,9 @@ bool playMiniGameShop(SeasonPlay& p, engine::Node& screen);
 /// A product bought and not delivered yet: its screen stays open a while for the delivery, which
 /// is then counted with the feature that sold it.
 bool awaitsDelivery(const SeasonPlay& p, int product);
+/// One press of the buy button of that tag on the screen's first step, when its product is one
+/// to buy.
+bool buyOnce(SeasonPlay& p, engine::Node& screen, int tag, int product);
 bool ownsSale(engine::Node& screen);
 bool playSale(SeasonPlay& p, engine::Node& screen);
 bool ownsPiggyBank(engine::Node& screen);

@@ -12,6 +12,8 @@
 #include "events/offers/flowersale/LayerFlowerSale.h"
 #include "events/offers/wheel/LayerMagicalSale.h"
 #include "events/offers/wonderdeals/LayerWonderDeals.h"
+#include "events/progression/farmpass/LayerFarmPass.h"
+#include "events/progression/monthlyquest/LayerMonthlyQuest.h"
 #include "events/progression/shell/LayerShellEvent.h"
 #include "events/progression/shell/ShellFloorsRules.h"
 #include "foundation/ActivityManager.h"
@@ -531,6 +533,63 @@ TEST(Season, AShortSeasonBuysARunningShopsProductOnceAndCountsItsDelivery) {
         for (int product : c.buy) {
             EXPECT_FALSE(LayerCoinStore::hasUndeliveredPurchase(product)) << c.feature;
         }
+    }
+}
+
+// The passes sell their VIP track from their own screens, the merge its first pack from the store
+// over its board: each is bought once, its screen waits for the delivery, and what the purchase
+// unlocks is taken in the same opening.
+TEST(Season, AShortSeasonBuysEachPassesVipTrackAndTheMergeStoresPackOnce) {
+    struct Case {
+        const char* feature;
+        int product;
+        int startLevel;
+        std::function<void(GameHarness&)> before;
+        const char* deliveryPopup;
+        std::function<void(const ShortSeason&)> delivered;
+    };
+    const Case cases[] = {
+        {"monthly-quest", 19, 70,
+         // Five tiers reached: the fifth tier's VIP reward is 20000 coins.
+         [](GameHarness&) { setStoredInt(LayerMonthlyQuest::kFinishedLevelsKey, 50); },
+         "LayerMonthlyVipComplete",
+         [](const ShortSeason& run) {
+             EXPECT_TRUE(LayerMonthlyQuest::isVip());
+             LayerMonthlyQuest::loadCollected();
+             EXPECT_TRUE(LayerMonthlyQuest::collectedVip[4]) << "its VIP reward is claimed";
+             EXPECT_GE(run.count("monthly-quest", "credited"), 20000) << run.row("monthly-quest");
+         }},
+        {"farm-pass", 29, 40, nullptr, "LayerFarmPassBought",
+         [](const ShortSeason&) {
+             EXPECT_TRUE(LayerFarmPass::isVip());
+             EXPECT_EQ(LayerFarmPass::getClaimableCount(), 0) << "its VIP steps are claimed";
+             EXPECT_GE(getStoredInt("flower_vcollect_index", -1), 3);
+         }},
+        {"merge", 23, 31,
+         [](GameHarness& h) {
+             // A merge season whose waiting chests open the merge over the home.
+             storeEndTime("merge_endtime", nowSeconds() + 30 * 86400);
+             h.store().setInt("merge_chest_count0", 5);
+         },
+         "LayerMergeStoreComplete",
+         // The pack's coins (its chest the board player may open at once).
+         [](const ShortSeason& run) {
+             EXPECT_GE(run.count("merge", "credited"), 20000) << run.row("merge");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feature);
+        ShortSeason run(nullptr, {.startLevel = c.startLevel,
+                                  .buy = {c.product},
+                                  .watchVideos = false,
+                                  .prepare = c.before});
+        EXPECT_TRUE(run.passed) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(run.count(c.feature, "paid"), 1) << run.row(c.feature);
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(),
+                             std::string("popup: ") + c.deliveryPopup),
+                  1);
+        EXPECT_FALSE(LayerCoinStore::hasUndeliveredPurchase(c.product));
+        c.delivered(run);
     }
 }
 

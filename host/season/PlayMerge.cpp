@@ -75,10 +75,6 @@ template <class T> T* findBelow(engine::Node& node) {
     return found.empty() ? nullptr : found.front();
 }
 
-bool tappable(const engine::Widget* widget) {
-    return widget != nullptr && widget->isVisibleInTree() && widget->isEnabled();
-}
-
 bool tapWidget(SeasonPlay& p, engine::Widget* widget) {
     return tappable(widget) && p.autoplay.tapNode(widget);
 }

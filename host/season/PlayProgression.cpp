@@ -38,11 +38,6 @@ constexpr int kShellCoinsPerStartCoin = 4;
 constexpr int kShellStartSteps = 30;
 constexpr int kInboxStepsPerOpening = 200;
 
-bool tappable(const engine::Node* node) {
-    const auto* widget = dynamic_cast<const engine::Widget*>(node);
-    return widget != nullptr && widget->isVisibleInTree() && widget->isEnabled();
-}
-
 bool tapIfTappable(SeasonPlay& p, engine::Node* node) {
     if (!tappable(node)) {
         return false;

@@ -22,10 +22,6 @@ namespace {
 // Steps the select popup may take: the paid stars fly before it goes by itself.
 constexpr int kBuildSelectSteps = 40;
 
-bool tappable(const engine::Widget* button) {
-    return button != nullptr && button->isVisibleInTree() && button->isEnabled();
-}
-
 // The points of a button tried for a tap, as fractions of its size: the centre first.
 constexpr float kTapFractions[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.9f};
 

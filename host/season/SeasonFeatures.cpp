@@ -1,6 +1,7 @@
 #include "host/Autoplay.h"
 #include "host/season/SeasonPlayers.h"
 
+#include "engine/Widgets.h"
 #include "foundation/ActivityManager.h"
 #include "foundation/FlyCredit.h"
 
@@ -22,6 +23,11 @@ constexpr int iconOf(int activity) {
 }
 
 } // namespace
+
+bool tappable(const engine::Node* node) {
+    const auto* widget = dynamic_cast<const engine::Widget*>(node);
+    return widget != nullptr && widget->isVisibleInTree() && widget->isEnabled();
+}
 
 bool SeasonPlay::press(engine::Node& screen, int tag) {
     return autoplay.tapButtonTagged(screen, tag);

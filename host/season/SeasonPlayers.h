@@ -5,6 +5,9 @@
 
 #include "host/season/SeasonFeature.h"
 
+/// A widget that is visible and enabled, so a finger's tap reaches it (SeasonFeatures.cpp).
+bool tappable(const engine::Node* node);
+
 // Dice boards (PlayDice.cpp).
 bool ownsJourney(engine::Node& screen);
 bool playJourney(SeasonPlay& p, engine::Node& screen);

@@ -43,8 +43,7 @@ void LayerAsiaJourneyLevelWin::build(int stars) {
         return;
     }
     addChild(root);
-    if (auto timeline = engine::loadTimeline(getEncString(kLayoutEntry))) {
-        root->runAction(timeline);
+    if (auto timeline = runLayoutTimeline(root.get(), kLayoutEntry)) {
         timeline->gotoFrameAndPlay(0, kTimelineEnd, false);
     }
     setTextFitted(dynamic_cast<engine::Text*>(childByEntry(root.get(), kTitleEntry)),

@@ -36,8 +36,7 @@ void LayerMonopolyLevelWin::build(int stars) {
         return;
     }
     addChild(root);
-    if (auto timeline = engine::loadTimeline(getEncString(kLayoutEntry))) {
-        root->runAction(timeline);
+    if (auto timeline = runLayoutTimeline(root.get(), kLayoutEntry)) {
         timeline->gotoFrameAndPlay(0, kTimelineEnd, false);
     }
     title_ = textChild(root->getChildByName("title"));

@@ -63,8 +63,7 @@ bool LayerJackpotWin::init() {
     auto root = engine::loadLayout(getEncString(kLayoutEntry));
     if (root) {
         addChild(root);
-        if (auto timeline = engine::loadTimeline(getEncString(kLayoutEntry))) {
-            root->runAction(timeline);
+        if (auto timeline = runLayoutTimeline(root.get(), kLayoutEntry)) {
             timeline->gotoFrameAndPlay(0, kTimelineEnd, false);
         }
         titleText_ = dynamic_cast<engine::Text*>(childByEntry(root.get(), kTitleEntry));

@@ -400,8 +400,7 @@ bool SceneJackpot::init() {
     }
     addChild(root);
     root_ = root.get();
-    if (auto timeline = engine::loadTimeline(getEncString(kLayoutEntry))) {
-        root->runAction(timeline);
+    if (auto timeline = runLayoutTimeline(root.get(), kLayoutEntry)) {
         timeline->gotoFrameAndPlay(0, kTimelineEnd, false);
     }
     board_ = childByEntry(root_, kBoardEntry);

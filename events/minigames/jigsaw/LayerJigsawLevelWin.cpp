@@ -47,8 +47,7 @@ void LayerJigsawLevelWin::build(int stars) {
     auto root = engine::loadLayout(getEncString(kLayoutEntry));
     if (root) {
         addChild(root);
-        if (auto timeline = engine::loadTimeline(getEncString(kLayoutEntry))) {
-            root->runAction(timeline);
+        if (auto timeline = runLayoutTimeline(root.get(), kLayoutEntry)) {
             timeline->gotoFrameAndPlay(0, kTimelineEnd, false);
         }
     }

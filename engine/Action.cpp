@@ -1,5 +1,6 @@
 #include "engine/Action.h"
 
+#include "engine/Actions.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -8,6 +9,50 @@ namespace engine {
 namespace {
 // Float steps of 1/60 s summed in double land within this of a whole duration.
 constexpr double kTimeEpsilon = 1e-6;
+
+// A plane move's update on the flat copy: the same sums in the same order.
+inline void moveFlat(FlatRepeat& f, Node& node, float t) {
+    const Vec2 at = node.getPosition();
+    const float driftX = at.x - f.previousX;
+    const float driftY = at.y - f.previousY;
+    f.startX = f.startX + driftX;
+    f.startY = f.startY + driftY;
+    f.endX = f.endX + driftX;
+    f.endY = f.endY + driftY;
+    float x = f.endX;
+    float y = f.endY;
+    if (t != 1.0f) {
+        const float spanX = f.endX - f.startX;
+        const float spanY = f.endY - f.startY;
+        const float partX = spanX * t;
+        const float partY = spanY * t;
+        x = f.startX + partX;
+        y = f.startY + partY;
+    }
+    f.previousX = x;
+    f.previousY = y;
+    node.setPosition(x, y);
+}
+
+// The repeat's step while its running part goes on; false (nothing changed) when the part or
+// the loop would end, which the actions themselves then step.
+inline bool stepFlat(FlatRepeat& f, Node& node, float dt) {
+    const double local = f.local + dt;
+    if (local + kTimeEpsilon >= f.loopDuration) {
+        return false;
+    }
+    const double partLocal = std::max(0.0, local) - f.partStart;
+    if (!(partLocal + kTimeEpsilon < f.partLength)) {
+        return false;
+    }
+    f.local = local;
+    if (f.move) {
+        const double d = f.partDuration;
+        const double t = d > 0.0 ? std::clamp(partLocal / d, 0.0, 1.0) : 1.0;
+        moveFlat(f, node, static_cast<float>(t));
+    }
+    return true;
+}
 } // namespace
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -75,8 +120,25 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
         entry->target = target;
         target->markRegistered();
     }
+    const bool first = entry->actions.empty();
     entry->actions.push_back(action);
     action->startWithTarget(target);
+    if (first) {
+        auto* repeat = dynamic_cast<RepeatForever*>(action.get());
+        entry->repeat = repeat && repeat->repeatsSequence() ? repeat : nullptr;
+        if (entry->repeat) {
+            entry->repeat->copyToFlat(entry->flat);
+        }
+    }
+}
+
+// Hands the first action's state back to it and stops keeping it flat.
+void ActionManager::dropFlat(Entry& entry) {
+    if (entry.flat.owner) {
+        entry.flat.owner->copyFromFlat(entry.flat);
+        entry.flat.owner = nullptr;
+    }
+    entry.repeat = nullptr;
 }
 
 void ActionManager::markHoled(const Entry& entry) {
@@ -99,6 +161,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry) {
         return;
     }
+    dropFlat(*entry);
     auto actions = std::move(entry->actions);
     entry->actions.clear();
     entry->target = nullptr;
@@ -124,6 +187,9 @@ void ActionManager::removeAction(Action* action) {
     }
     for (auto& a : entry->actions) {
         if (a.get() == action) {
+            if (&a == entry->actions.data()) {
+                dropFlat(*entry);
+            }
             std::shared_ptr<Action> keep = std::move(a);
             markHoled(*entry);
             keep->stop();
@@ -172,31 +238,15 @@ void ActionManager::update(float dt) {
     // Entries and actions added during this update wait for the next one.
     const std::size_t entryCount = entries_.size();
     for (std::size_t e = 0; e < entryCount; ++e) {
-        Node* const target = entries_[e].target;
+        Entry& entry = entries_[e];
+        Node* const target = entry.target;
         if (!target || !target->isRunning()) {
             continue;
         }
-        steppingNode_.set(target);
-        // A step may add entries (moving the vector) or remove the node's actions, so the
-        // entry is looked up again after each one.
-        // While the node keeps its entry, its list only grows during the update.
-        const std::size_t actionCount = entries_[e].actions.size();
-        for (std::size_t i = 0; i < actionCount && entries_[e].target; ++i) {
-            Action* const action = entries_[e].actions[i].get();
-            if (!action) {
-                continue;
-            }
-            steppingAction_ = action;
-            const bool done = action->stepAndCheckDone(dt);
-            Entry& entry = entries_[e];
-            if (done && entry.target && entry.actions[i].get() == action) {
-                endAction(entry, i);
-            }
-        }
-        steppingAction_ = nullptr;
-        steppingNode_.set(nullptr);
-        if (!retired_.empty()) {
-            retired_.clear();
+        // A flat step runs no code of the game's, so nothing can change under it.
+        const std::size_t first = entry.flat.owner && stepFlat(entry.flat, *target, dt) ? 1 : 0;
+        if (first < entry.actions.size()) {
+            stepActions(e, first, dt);
         }
     }
     updating_ = false;
@@ -206,6 +256,39 @@ void ActionManager::update(float dt) {
     // Dead entries are skipped until they are half of all, so dropping them stays amortised.
     if (deadEntries_ * 2 > entries_.size()) {
         compactEntries();
+    }
+}
+
+void ActionManager::stepActions(std::size_t e, std::size_t first, float dt) {
+    steppingNode_.set(entries_[e].target);
+    // A step may add entries (moving the vector) or remove the node's actions, so the entry is
+    // looked up again after each one.
+    // While the node keeps its entry, its list only grows during the update.
+    const std::size_t actionCount = entries_[e].actions.size();
+    for (std::size_t i = first; i < actionCount && entries_[e].target; ++i) {
+        Action* const action = entries_[e].actions[i].get();
+        if (!action) {
+            continue;
+        }
+        if (i == 0 && entries_[e].flat.owner) {
+            entries_[e].flat.owner->copyFromFlat(entries_[e].flat);
+            entries_[e].flat.owner = nullptr;
+        }
+        steppingAction_ = action;
+        const bool done = action->stepAndCheckDone(dt);
+        Entry& entry = entries_[e];
+        if (done && entry.target && entry.actions[i].get() == action) {
+            endAction(entry, i);
+        }
+        // The repeat's next part may be flat again.
+        if (i == 0 && entry.repeat && entry.actions[0].get() == entry.repeat) {
+            entry.repeat->copyToFlat(entry.flat);
+        }
+    }
+    steppingAction_ = nullptr;
+    steppingNode_.set(nullptr);
+    if (!retired_.empty()) {
+        retired_.clear();
     }
 }
 

@@ -13,6 +13,8 @@
 namespace engine {
 
 class Node;
+class MoveBy;
+class RepeatForever;
 
 /// Something that changes a node over time. An instance runs on one node at a time; `clone()`
 /// gives a fresh copy for another node.
@@ -92,6 +94,28 @@ protected:
     bool done_ = false;
 };
 
+/// Engine-internal: the hot state of an endless repeat of a sequence while its running part is
+/// a plane move or a delay, copied out of the actions so that the common step is a few sums on
+/// one record. Part and loop ends go back through the actions themselves.
+struct FlatRepeat {
+    // Null while the actions hold the state.
+    RepeatForever* owner = nullptr;
+    // The running part when it is a move (null: a delay).
+    MoveBy* move = nullptr;
+    double local = 0.0;
+    double loopDuration = 0.0;
+    // The running part's place in the sequence, and its own duration.
+    double partStart = 0.0;
+    double partLength = 0.0;
+    double partDuration = 0.0;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float endX = 0.0f;
+    float endY = 0.0f;
+    float previousX = 0.0f;
+    float previousY = 0.0f;
+};
+
 /// Ticks every running action; actions of a node outside the running scene wait.
 class ActionManager {
 public:
@@ -118,12 +142,18 @@ private:
         std::vector<std::shared_ptr<Action>> actions;
         // On holed_: a slot was emptied since the last sweep.
         bool holed = false;
+        // The first action when it is an endless repeat of a sequence, and its state while
+        // that is flat.
+        RepeatForever* repeat = nullptr;
+        FlatRepeat flat;
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
     void endAction(Entry& entry, std::size_t slot);
     void markHoled(const Entry& entry);
     void retireIfStepping(std::shared_ptr<Action>& action);
+    void stepActions(std::size_t index, std::size_t first, float dt);
+    static void dropFlat(Entry& entry);
     void sweep();
     void compactEntries();
 

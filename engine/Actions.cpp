@@ -393,6 +393,56 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     return false;
 }
 
+bool RepeatForever::repeatsSequence() const {
+    return inner_->getKind() == FiniteTimeAction::Kind::Sequence;
+}
+
+bool RepeatForever::copyToFlat(FlatRepeat& flat) {
+    if (!target_ || !repeatsSequence() || innerDuration_ <= kTimeEpsilon) {
+        return false;
+    }
+    const auto& seq = static_cast<const Sequence&>(*inner_);
+    FiniteTimeAction* const leaf = seq.leaf_;
+    if (!leaf || !seq.target_) {
+        return false;
+    }
+    MoveBy* move = nullptr;
+    if (leaf->getKind() == FiniteTimeAction::Kind::Move) {
+        move = static_cast<MoveBy*>(leaf);
+        if (move->is3D_) {
+            return false;
+        }
+        flat.startX = move->start_.x;
+        flat.startY = move->start_.y;
+        flat.endX = move->end_.x;
+        flat.endY = move->end_.y;
+        flat.previousX = move->previous_.x;
+        flat.previousY = move->previous_.y;
+    } else if (leaf->getKind() != FiniteTimeAction::Kind::Delay) {
+        return false;
+    }
+    flat.owner = this;
+    flat.move = move;
+    flat.local = local_;
+    flat.loopDuration = innerDuration_;
+    flat.partStart = seq.leafStart_;
+    flat.partLength = seq.leafDuration_;
+    flat.partDuration = leaf->getDuration();
+    return true;
+}
+
+void RepeatForever::copyFromFlat(const FlatRepeat& flat) {
+    local_ = flat.local;
+    if (MoveBy* move = flat.move) {
+        move->start_.x = flat.startX;
+        move->start_.y = flat.startY;
+        move->end_.x = flat.endX;
+        move->end_.y = flat.endY;
+        move->previous_.x = flat.previousX;
+        move->previous_.y = flat.previousY;
+    }
+}
+
 // [SECTION] Speed ------------------------------------------------------------------------------
 
 std::shared_ptr<Speed> Speed::create(std::shared_ptr<Action> action, float speed) {

@@ -79,6 +79,8 @@ protected:
 private:
     // Calls advanceTo directly (the class is final, so the call needs no vtable).
     friend class CompositeAction;
+    // Copies the running part's state out and back.
+    friend class RepeatForever;
 
     /// advanceTo from a time at or after 0, part by part.
     void advanceParts(double time);
@@ -163,6 +165,14 @@ public:
     bool isDone() const override { return false; }
     void step(float dt) override;
     bool stepAndCheckDone(float dt) override;
+    /// Engine-internal: whether the inner action is a sequence (the shape the manager can keep
+    /// flat).
+    bool repeatsSequence() const;
+    /// Engine-internal: copies the state into flat while the running part is a plane move or a
+    /// delay; false (flat untouched) otherwise.
+    bool copyToFlat(FlatRepeat& flat);
+    /// Engine-internal: puts back the state copyToFlat took, as stepped since.
+    void copyFromFlat(const FlatRepeat& flat);
 
 private:
     std::shared_ptr<FiniteTimeAction> inner_;
@@ -235,6 +245,9 @@ public:
     void update(float t) override;
 
 protected:
+    // Copies the plane state out and back.
+    friend class RepeatForever;
+
     void update2D(float t);
 
     Vec3 delta_;

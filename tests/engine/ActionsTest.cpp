@@ -874,3 +874,126 @@ TEST_F(ActionsTest, StepOrderAndLookupsHoldAcrossRemovals) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 5, 1, 2, 5}));
     EXPECT_EQ(nodes[2]->getActionByTag(202)->getTarget(), nodes[2].get());
 }
+
+// An endless sway is stepped from the manager's own copy of its state; wrapped in a Speed of 1
+// the same actions step through their own calls. Both must leave the node at exactly the same
+// place every frame, with a second action and the game moving the node meanwhile, for the
+// shapes that stay flat and for those that fall back.
+TEST_F(ActionsTest, AnEndlessSwayLandsWhereItsOwnStepWould) {
+    using Make = std::function<std::shared_ptr<FiniteTimeAction>(int& calls)>;
+    struct Case {
+        const char* name;
+        Make make;
+    };
+    const std::vector<Case> cases = {
+        {"two moves",
+         [](int&) {
+             return Sequence::create(MoveBy::create(0.3f, Vec2{0.0f, 2.0f}),
+                                     MoveBy::create(0.3f, Vec2{0.0f, -2.0f}));
+         }},
+        {"moves, a move to and delays",
+         [](int&) {
+             return Sequence::create(DelayTime::create(0.05f), MoveBy::create(0.21f, Vec2{7, 3}),
+                                     DelayTime::create(0.1f), MoveTo::create(0.13f, Vec2{1, 1}),
+                                     MoveBy::create(0.0f, Vec2{2, 0}));
+         }},
+        {"a callback between moves",
+         [](int& calls) {
+             return Sequence::create(MoveBy::create(0.25f, Vec2{5, 0}),
+                                     CallFunc::create([&calls] { ++calls; }),
+                                     MoveBy::create(0.25f, Vec2{-5, 1}));
+         }},
+        {"a 3D move and a fade (fall back)",
+         [](int&) {
+             return Sequence::create(MoveBy::create(0.2f, Vec3{1, 2, 3}), FadeOut::create(0.2f),
+                                     MoveBy::create(0.2f, Vec2{-1, 0}), FadeIn::create(0.1f));
+         }},
+        {"an eased move (falls back)",
+         [](int&) {
+             return Sequence::create(EaseInOut::create(MoveBy::create(0.4f, Vec2{9, 9}), 2.0f),
+                                     MoveBy::create(0.2f, Vec2{-9, -9}));
+         }},
+    };
+    for (const auto& c : cases) {
+        int flatCalls = 0;
+        int ownCalls = 0;
+        auto flat = addNode();
+        auto own = addNode();
+        flat->runAction(RepeatForever::create(c.make(flatCalls)));
+        own->runAction(Speed::create(RepeatForever::create(c.make(ownCalls)), 1.0f));
+        for (auto* n : {flat.get(), own.get()}) {
+            n->runAction(
+                Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.7f, Vec2{3.0f, 1.0f})));
+        }
+        for (int frame = 0; frame < 240; ++frame) {
+            step(frame % 7 == 3 ? 0.037f : 1.0f / 60.0f);
+            if (frame == 100) {
+                flat->setPosition(flat->getPositionX() + 0.5f, 4.0f);
+                own->setPosition(own->getPositionX() + 0.5f, 4.0f);
+            }
+            ASSERT_EQ(stateOf(*flat), stateOf(*own)) << c.name << " frame " << frame;
+        }
+        EXPECT_EQ(flatCalls, ownCalls) << c.name;
+        EXPECT_EQ(flat->getNumberOfRunningActions(), 1u) << c.name;
+        flat->removeFromParent();
+        own->removeFromParent();
+    }
+}
+
+// What a callback earlier or later in the same step does to a node whose sway is flat: it stops
+// at once and stays stopped, and the same action run again starts afresh.
+TEST_F(ActionsTest, AFlatSwayStoppedOrRemovedMidStepStaysStopped) {
+    using Stop = std::function<void(Node & sway, Action * action)>;
+    struct Case {
+        const char* name;
+        Stop stop;
+    };
+    const std::vector<Case> cases = {
+        {"stopAction", [](Node& n, Action* a) { n.stopAction(a); }},
+        {"stopAllActions", [](Node& n, Action*) { n.stopAllActions(); }},
+        {"stopActionByTag", [](Node& n, Action*) { n.stopActionByTag(7); }},
+        {"removeFromParent", [](Node& n, Action*) { n.removeFromParent(); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool stopperFirst : {true, false}) {
+            // Nodes step in the order they got their first action.
+            auto stopper = addNode();
+            auto sway = addNode();
+            auto sequence = Sequence::create(MoveBy::create(0.5f, Vec2{0.0f, 2.0f}),
+                                             MoveBy::create(0.5f, Vec2{0.0f, -2.0f}));
+            std::shared_ptr<Action> repeat = RepeatForever::create(sequence);
+            repeat->setTag(7);
+            Node* const target = sway.get();
+            Vec2 stoppedAt;
+            auto stopLater = Sequence::create(DelayTime::create(0.1f),
+                                              CallFunc::create([&c, target, &repeat, &stoppedAt] {
+                                                  c.stop(*target, repeat.get());
+                                                  stoppedAt = target->getPosition();
+                                              }));
+            if (stopperFirst) {
+                stopper->runAction(stopLater);
+            }
+            sway->runAction(repeat);
+            if (!stopperFirst) {
+                stopper->runAction(stopLater);
+            }
+            steps(30);
+            EXPECT_EQ(sway->getNumberOfRunningActions(), 0u) << c.name;
+            EXPECT_EQ(repeat->getTarget(), nullptr) << c.name;
+            EXPECT_FALSE(repeat->isDone()) << c.name;
+            EXPECT_EQ(sway->getPosition(), stoppedAt) << c.name << " moved after its stop";
+
+            if (!sway->getParent()) {
+                scene->addChild(sway);
+            }
+            sway->setPosition(10.0f, 10.0f);
+            sway->runAction(repeat);
+            steps(15);
+            EXPECT_NEAR(sway->getPositionY(), 11.0f, 1e-4) << c.name << " run again";
+            steps(30);
+            EXPECT_NEAR(sway->getPositionY(), 11.0f, 1e-4) << c.name << " run again";
+            stopper->removeFromParent();
+            sway->removeFromParent();
+        }
+    }
+}

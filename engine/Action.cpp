@@ -42,14 +42,13 @@ inline bool stepFlat(FlatRepeat& f, Node& node, float dt) {
         return false;
     }
     const double partLocal = std::max(0.0, local) - f.partStart;
-    if (!(partLocal + kTimeEpsilon < f.partLength)) {
+    const double d = f.partDuration;
+    if (!(partLocal + kTimeEpsilon < d)) {
         return false;
     }
     f.local = local;
-    if (f.move) {
-        const double d = f.partDuration;
-        const double t = d > 0.0 ? std::clamp(partLocal / d, 0.0, 1.0) : 1.0;
-        moveFlat(f, node, static_cast<float>(t));
+    if (f.moving) {
+        moveFlat(f, node, static_cast<float>(std::clamp(partLocal / d, 0.0, 1.0)));
     }
     return true;
 }

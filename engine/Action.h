@@ -100,20 +100,20 @@ protected:
 struct FlatRepeat {
     // Null while the actions hold the state.
     RepeatForever* owner = nullptr;
-    // The running part when it is a move (null: a delay).
-    MoveBy* move = nullptr;
     double local = 0.0;
-    double loopDuration = 0.0;
-    // The running part's place in the sequence, and its own duration.
+    // Where the running part starts in the sequence.
     double partStart = 0.0;
-    double partLength = 0.0;
-    double partDuration = 0.0;
+    // Durations, each a float in the actions too.
+    float loopDuration = 0.0f;
+    float partDuration = 0.0f;
     float startX = 0.0f;
     float startY = 0.0f;
     float endX = 0.0f;
     float endY = 0.0f;
     float previousX = 0.0f;
     float previousY = 0.0f;
+    // The running part is a move (else a delay).
+    bool moving = false;
 };
 
 /// Ticks every running action; actions of a node outside the running scene wait.

@@ -397,18 +397,19 @@ bool RepeatForever::repeatsSequence() const {
     return inner_->getKind() == FiniteTimeAction::Kind::Sequence;
 }
 
+// Only a part of some duration: one of none ends in the step that reaches it.
 bool RepeatForever::copyToFlat(FlatRepeat& flat) {
     if (!target_ || !repeatsSequence() || innerDuration_ <= kTimeEpsilon) {
         return false;
     }
     const auto& seq = static_cast<const Sequence&>(*inner_);
     FiniteTimeAction* const leaf = seq.leaf_;
-    if (!leaf || !seq.target_) {
+    if (!leaf || !seq.target_ || !(leaf->getDuration() > 0.0f)) {
         return false;
     }
-    MoveBy* move = nullptr;
-    if (leaf->getKind() == FiniteTimeAction::Kind::Move) {
-        move = static_cast<MoveBy*>(leaf);
+    const bool moving = leaf->getKind() == FiniteTimeAction::Kind::Move;
+    if (moving) {
+        const auto* move = static_cast<const MoveBy*>(leaf);
         if (move->is3D_) {
             return false;
         }
@@ -422,18 +423,18 @@ bool RepeatForever::copyToFlat(FlatRepeat& flat) {
         return false;
     }
     flat.owner = this;
-    flat.move = move;
+    flat.moving = moving;
     flat.local = local_;
-    flat.loopDuration = innerDuration_;
+    flat.loopDuration = static_cast<float>(innerDuration_);
     flat.partStart = seq.leafStart_;
-    flat.partLength = seq.leafDuration_;
     flat.partDuration = leaf->getDuration();
     return true;
 }
 
 void RepeatForever::copyFromFlat(const FlatRepeat& flat) {
     local_ = flat.local;
-    if (MoveBy* move = flat.move) {
+    if (flat.moving) {
+        auto* move = static_cast<MoveBy*>(static_cast<Sequence&>(*inner_).leaf_);
         move->start_.x = flat.startX;
         move->start_.y = flat.startY;
         move->end_.x = flat.endX;

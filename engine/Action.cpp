@@ -4,53 +4,35 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
 // Float steps of 1/60 s summed in double land within this of a whole duration.
 constexpr double kTimeEpsilon = 1e-6;
 
-// A plane move's update on the flat copy: the same sums in the same order.
-inline void moveFlat(FlatRepeat& f, Node& node, float t) {
-    const Vec2 at = node.getPosition();
-    const float driftX = at.x - f.previousX;
-    const float driftY = at.y - f.previousY;
-    f.startX = f.startX + driftX;
-    f.startY = f.startY + driftY;
-    f.endX = f.endX + driftX;
-    f.endY = f.endY + driftY;
-    float x = f.endX;
-    float y = f.endY;
-    if (t != 1.0f) {
-        const float spanX = f.endX - f.startX;
-        const float spanY = f.endY - f.startY;
-        const float partX = spanX * t;
-        const float partY = spanY * t;
-        x = f.startX + partX;
-        y = f.startY + partY;
-    }
-    f.previousX = x;
-    f.previousY = y;
-    node.setPosition(x, y);
+// A local time beyond every end: finishes the parts still running (as CompositeAction's).
+constexpr double kFinish = 1e300;
+
+double nextUp(double x) {
+    return std::nextafter(x, std::numeric_limits<double>::infinity());
 }
 
-// The repeat's step while its running part goes on; false (nothing changed) when the part or
-// the loop would end, which the actions themselves then step.
-inline bool stepFlat(FlatRepeat& f, Node& node, float dt) {
-    const double local = f.local + dt;
-    if (local + kTimeEpsilon >= f.loopDuration) {
-        return false;
+double nextDown(double x) {
+    return std::nextafter(x, -std::numeric_limits<double>::infinity());
+}
+
+// The least x for which ends(x) holds, where ends is false below some point and true from
+// there on, found from a guess a few roundings off.
+template <class Ends> double firstWhere(double guess, Ends ends) {
+    while (ends(guess)) {
+        guess = nextDown(guess);
     }
-    const double partLocal = std::max(0.0, local) - f.partStart;
-    const double d = f.partDuration;
-    if (!(partLocal + kTimeEpsilon < d)) {
-        return false;
+    while (!ends(guess)) {
+        guess = nextUp(guess);
     }
-    f.local = local;
-    if (f.moving) {
-        moveFlat(f, node, static_cast<float>(std::clamp(partLocal / d, 0.0, 1.0)));
-    }
-    return true;
+    return guess;
 }
 } // namespace
 
@@ -98,6 +80,91 @@ bool ActionInstant::stepAndCheckDone(float dt) {
     return done_;
 }
 
+// The parts' ends as Sequence tests them on the loop's time clamped at 0, and the loop's as
+// RepeatForever does.
+void FlatRepeatParts::setEnds() {
+    loopLimit = firstWhere(loopDuration - kTimeEpsilon,
+                           [this](double x) { return x + kTimeEpsilon >= loopDuration; });
+    for (Part& p : parts) {
+        p.end = firstWhere(p.start + p.duration - kTimeEpsilon,
+                           [&p](double x) { return !((x - p.start) + kTimeEpsilon < p.duration); });
+    }
+}
+
+// Folds the running part's end and the loop's into one bound on the loop's time; a part that
+// ends at 0 (or none running) leaves every step to the part-by-part path.
+void FlatRepeatParts::setLimit(FlatRepeat& flat) const {
+    flat.limit = -std::numeric_limits<double>::infinity();
+    if (partStarted && part < parts.size() && flat.leafDuration > 0.0f && parts[part].end > 0.0) {
+        flat.limit = std::min(loopLimit, parts[part].end);
+    }
+}
+
+// RepeatForever's step on a sequence; its stop and restart at a loop's end only hand the node
+// over, which the held state has no need of.
+void FlatRepeatParts::step(FlatRepeat& flat, float dt) {
+    flat.local += dt;
+    while (flat.local + kTimeEpsilon >= loopDuration) {
+        advance(flat, kFinish);
+        flat.local -= loopDuration;
+        part = 0;
+        startPart(flat);
+    }
+    advance(flat, flat.local);
+    setLimit(flat);
+}
+
+// Sequence's advance over its parts.
+void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
+    time = std::max(0.0, time);
+    while (part < parts.size()) {
+        if (!partStarted) {
+            startPart(flat);
+        }
+        const Part& p = parts[part];
+        const double at = time - p.start;
+        if (at + kTimeEpsilon < p.duration) {
+            driveTo(flat, at);
+            return;
+        }
+        driveTo(flat, kFinish);
+        partStarted = false;
+        ++part;
+    }
+}
+
+// A part's start: a move's path from where the node is.
+void FlatRepeatParts::startPart(FlatRepeat& flat) {
+    const Part& p = parts[part];
+    partStarted = true;
+    flat.partStart = p.start;
+    flat.leafDuration = p.leafDuration;
+    flat.moving = p.moving;
+    if (p.moving) {
+        const Vec2 at = flat.node->getPosition();
+        flat.startX = at.x;
+        flat.startY = at.y;
+        flat.endX = at.x + p.deltaX;
+        flat.endY = at.y + p.deltaY;
+        flat.previousX = at.x;
+        flat.previousY = at.y;
+    }
+}
+
+// A plain part at its local time, as the containers drive one.
+void FlatRepeatParts::driveTo(FlatRepeat& flat, double time) {
+    if (!flat.moving) {
+        return;
+    }
+    if (time == kFinish) {
+        // Progress 1 for any duration.
+        flat.moveTo(1.0f);
+        return;
+    }
+    const double d = flat.leafDuration;
+    flat.moveTo(static_cast<float>(d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0));
+}
+
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : &entries_[it->second];
@@ -116,33 +183,66 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     if (!entry) {
         index_[target] = entries_.size();
         entry = &entries_.emplace_back();
+        flats_.emplace_back();
         entry->target = target;
         target->markRegistered();
     }
+    const std::size_t index = indexOf(*entry);
     const bool first = entry->actions.empty();
     entry->actions.push_back(action);
+    flats_[index].more = entry->actions.size() > 1;
     action->startWithTarget(target);
     if (first) {
-        auto* repeat = dynamic_cast<RepeatForever*>(action.get());
-        entry->repeat = repeat && repeat->repeatsSequence() ? repeat : nullptr;
-        if (entry->repeat) {
-            entry->repeat->copyToFlat(entry->flat);
-        }
+        entries_[index].repeat = dynamic_cast<RepeatForever*>(action.get());
+        holdFlat(index);
     }
 }
 
-// Hands the first action's state back to it and stops keeping it flat.
-void ActionManager::dropFlat(Entry& entry) {
-    if (entry.flat.owner) {
-        entry.flat.owner->copyFromFlat(entry.flat);
-        entry.flat.owner = nullptr;
+ActionManager::~ActionManager() {
+    clear();
+}
+
+// Takes the first action's state when it is a repeat the manager can step; else stops trying.
+bool ActionManager::holdFlat(std::size_t index) {
+    Entry& entry = entries_[index];
+    RepeatForever* const repeat = entry.repeat;
+    if (repeat && entry.actions.front().get() == repeat && repeat->getTarget() == entry.target &&
+        repeat->canStepFlat()) {
+        FlatRepeat& flat = flats_[index];
+        repeat->copyToFlat(flat, entry.flatParts, *this);
+        flat.node = entry.target;
+        entry.flatParts.setLimit(flat);
+        return true;
+    }
+    entry.repeat = nullptr;
+    return false;
+}
+
+// Hands the first action's state back to it and stops holding it.
+void ActionManager::dropFlat(std::size_t index) {
+    Entry& entry = entries_[index];
+    FlatRepeat& flat = flats_[index];
+    if (flat.node) {
+        flat.node = nullptr;
+        entry.repeat->copyFromFlat(flat, entry.flatParts);
     }
     entry.repeat = nullptr;
 }
 
+void ActionManager::releaseFlat(RepeatForever& repeat) {
+    Entry* const entry = find(repeat.getTarget());
+    const std::size_t index = entry ? indexOf(*entry) : 0;
+    if (entry && flats_[index].node && entry->repeat == &repeat) {
+        flats_[index].node = nullptr;
+        repeat.copyFromFlat(flats_[index], entry->flatParts);
+    } else {
+        repeat.holder_ = nullptr;
+    }
+}
+
 void ActionManager::markHoled(const Entry& entry) {
     if (!entry.holed) {
-        const auto index = static_cast<std::size_t>(&entry - entries_.data());
+        const std::size_t index = indexOf(entry);
         entries_[index].holed = true;
         holed_.push_back(index);
     }
@@ -160,10 +260,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry) {
         return;
     }
-    dropFlat(*entry);
+    const std::size_t index = indexOf(*entry);
+    dropFlat(index);
     auto actions = std::move(entry->actions);
     entry->actions.clear();
     entry->target = nullptr;
+    flats_[index].more = false;
     index_.erase(target);
     ++deadEntries_;
     for (auto& a : actions) {
@@ -186,8 +288,8 @@ void ActionManager::removeAction(Action* action) {
     }
     for (auto& a : entry->actions) {
         if (a.get() == action) {
-            if (&a == entry->actions.data()) {
-                dropFlat(*entry);
+            if (action == entry->repeat) {
+                dropFlat(indexOf(*entry));
             }
             std::shared_ptr<Action> keep = std::move(a);
             markHoled(*entry);
@@ -236,17 +338,23 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added during this update wait for the next one.
     const std::size_t entryCount = entries_.size();
+    const double step = dt;
     for (std::size_t e = 0; e < entryCount; ++e) {
-        Entry& entry = entries_[e];
-        Node* const target = entry.target;
-        if (!target || !target->isRunning()) {
+        FlatRepeat& flat = flats_[e];
+        // A held repeat's step runs no code of the game's, so nothing can change under it.
+        if (flat.node) {
+            if (!flat.node->isRunning()) {
+                continue;
+            }
+            if (!flat.stepCommon(step)) {
+                entries_[e].flatParts.step(flat, dt);
+            }
+            if (flat.more) {
+                stepActions(e, 1, dt);
+            }
             continue;
         }
-        // A flat step runs no code of the game's, so nothing can change under it.
-        const std::size_t first = entry.flat.owner && stepFlat(entry.flat, *target, dt) ? 1 : 0;
-        if (first < entry.actions.size()) {
-            stepActions(e, first, dt);
-        }
+        stepEntry(e, dt);
     }
     updating_ = false;
     if (!holed_.empty()) {
@@ -255,6 +363,25 @@ void ActionManager::update(float dt) {
     // Dead entries are skipped until they are half of all, so dropping them stays amortised.
     if (deadEntries_ * 2 > entries_.size()) {
         compactEntries();
+    }
+}
+
+// The step of a node whose first action is not held: held from now on if it can be.
+void ActionManager::stepEntry(std::size_t e, float dt) {
+    Node* const target = entries_[e].target;
+    if (!target || !target->isRunning()) {
+        return;
+    }
+    std::size_t first = 0;
+    if (entries_[e].repeat && holdFlat(e)) {
+        FlatRepeat& flat = flats_[e];
+        if (!flat.stepCommon(dt)) {
+            entries_[e].flatParts.step(flat, dt);
+        }
+        first = 1;
+    }
+    if (first < entries_[e].actions.size()) {
+        stepActions(e, first, dt);
     }
 }
 
@@ -269,19 +396,11 @@ void ActionManager::stepActions(std::size_t e, std::size_t first, float dt) {
         if (!action) {
             continue;
         }
-        if (i == 0 && entries_[e].flat.owner) {
-            entries_[e].flat.owner->copyFromFlat(entries_[e].flat);
-            entries_[e].flat.owner = nullptr;
-        }
         steppingAction_ = action;
         const bool done = action->stepAndCheckDone(dt);
         Entry& entry = entries_[e];
         if (done && entry.target && entry.actions[i].get() == action) {
             endAction(entry, i);
-        }
-        // The repeat's next part may be flat again.
-        if (i == 0 && entry.repeat && entry.actions[0].get() == entry.repeat) {
-            entry.repeat->copyToFlat(entry.flat);
         }
     }
     steppingAction_ = nullptr;
@@ -312,6 +431,7 @@ void ActionManager::sweep() {
         }
         auto& acts = entry.actions;
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
+        flats_[index].more = acts.size() > 1;
         if (acts.empty()) {
             index_.erase(entry.target);
             entry.target = nullptr;
@@ -322,9 +442,18 @@ void ActionManager::sweep() {
 }
 
 void ActionManager::compactEntries() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return e.target == nullptr; }),
-                   entries_.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].target) {
+            if (kept != i) {
+                entries_[kept] = std::move(entries_[i]);
+                flats_[kept] = flats_[i];
+            }
+            ++kept;
+        }
+    }
+    entries_.resize(kept);
+    flats_.resize(kept);
     deadEntries_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         index_[entries_[i].target] = i;
@@ -332,7 +461,11 @@ void ActionManager::compactEntries() {
 }
 
 void ActionManager::clear() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        dropFlat(i);
+    }
     entries_.clear();
+    flats_.clear();
     index_.clear();
     holed_.clear();
     deadEntries_ = 0;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Node;
 class MoveBy;
+struct FlatRepeatParts;
 class RepeatForever;
 
 /// Something that changes a node over time. An instance runs on one node at a time; `clone()`
@@ -94,26 +95,108 @@ protected:
     bool done_ = false;
 };
 
-/// Engine-internal: the hot state of an endless repeat of a sequence while its running part is
-/// a plane move or a delay, copied out of the actions so that the common step is a few sums on
-/// one record. Part and loop ends go back through the actions themselves.
-struct FlatRepeat {
-    // Null while the actions hold the state.
-    RepeatForever* owner = nullptr;
+/// Engine-internal: the state of an endless repeat of a sequence of plane moves and delays
+/// while the manager holds it, stepped with the same sums in the same order as the actions
+/// themselves, part and loop ends included. The actions get the state back before anything
+/// else runs or stops them. This is what every step reads, one cache line per node; the parts
+/// and the loop are in FlatRepeatParts, read where a part ends.
+struct alignas(64) FlatRepeat {
+    // The node, while the manager holds the state (else null).
+    Node* node = nullptr;
+    // The repeat's time in its loop.
     double local = 0.0;
-    // Where the running part starts in the sequence.
+    // While local stays below this, the running part goes on within the loop (the common
+    // step); -infinity sends every step down the part-by-part path.
+    double limit = 0.0;
     double partStart = 0.0;
-    // Durations, each a float in the actions too.
-    float loopDuration = 0.0f;
-    float partDuration = 0.0f;
+    // The running part's own duration, which its progress divides by.
+    float leafDuration = 0.0f;
+    // The running move's path (a delay leaves them be).
     float startX = 0.0f;
     float startY = 0.0f;
     float endX = 0.0f;
     float endY = 0.0f;
     float previousX = 0.0f;
     float previousY = 0.0f;
-    // The running part is a move (else a delay).
     bool moving = false;
+    // The node has actions after this one.
+    bool more = false;
+
+    /// The step while the running part goes on; false (nothing changed) where a part or the
+    /// loop ends.
+    bool stepCommon(double dt) {
+        const double at = local + dt;
+        if (!(at < limit)) {
+            return false;
+        }
+        local = at;
+        if (moving) {
+            // As std::max and std::clamp give them here (the progress is never -0 or NaN),
+            // written so they compile to min and max instructions.
+            const double time = at > 0.0 ? at : 0.0;
+            const double t = (time - partStart) / leafDuration;
+            const double low = t > 0.0 ? t : 0.0;
+            moveTo(static_cast<float>(low < 1.0 ? low : 1.0));
+        }
+        return true;
+    }
+    /// A plane move's update: the same sums in the same order, each rounded on its own.
+    void moveTo(float t) {
+        const Vec2 at = node->getPosition();
+        const float driftX = at.x - previousX;
+        const float driftY = at.y - previousY;
+        startX = startX + driftX;
+        startY = startY + driftY;
+        endX = endX + driftX;
+        endY = endY + driftY;
+        float x = endX;
+        float y = endY;
+        if (t != 1.0f) {
+            const float spanX = endX - startX;
+            const float spanY = endY - startY;
+            const float partX = spanX * t;
+            const float partY = spanY * t;
+            x = startX + partX;
+            y = startY + partY;
+        }
+        previousX = x;
+        previousY = y;
+        node->setPosition(x, y);
+    }
+};
+
+/// Engine-internal: the parts and loop of a held repeat (see FlatRepeat).
+struct FlatRepeatParts {
+    /// One part of the sequence, as the sequence times it.
+    struct Part {
+        double start = 0.0;
+        double duration = 0.0;
+        // The least loop time at which the part ends (as the sequence tests it on the loop's
+        // time clamped at 0).
+        double end = 0.0;
+        float leafDuration = 0.0f;
+        float deltaX = 0.0f;
+        float deltaY = 0.0f;
+        bool moving = false;
+    };
+    std::vector<Part> parts;
+    double loopDuration = 0.0;
+    // The least local time that ends the loop.
+    double loopLimit = 0.0;
+    std::uint16_t part = 0;
+    bool partStarted = false;
+
+    /// The step where a part or the loop ends: the repeat's loop over the sequence's parts.
+    void step(FlatRepeat& flat, float dt);
+    /// Sets the parts' ends and the loop's from the times.
+    void setEnds();
+    /// Sets flat's limit from the running part.
+    void setLimit(FlatRepeat& flat) const;
+
+private:
+    void advance(FlatRepeat& flat, double time);
+    void startPart(FlatRepeat& flat);
+    static void driveTo(FlatRepeat& flat, double time);
 };
 
 /// Ticks every running action; actions of a node outside the running scene wait.
@@ -134,18 +217,23 @@ public:
     void willDetach(const Node* node);
     /// Drops everything without calling stop (a fresh engine).
     void clear();
+    /// Engine-internal: hands a held repeat's state back to it (before it runs by itself).
+    void releaseFlat(RepeatForever& repeat);
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
 
 private:
     struct Entry {
         // Null once the node's actions were all removed (the slot waits for a compaction).
         Node* target = nullptr;
         std::vector<std::shared_ptr<Action>> actions;
+        // The first action when it is a repeat the manager can hold, and its parts.
+        RepeatForever* repeat = nullptr;
+        FlatRepeatParts flatParts;
         // On holed_: a slot was emptied since the last sweep.
         bool holed = false;
-        // The first action when it is an endless repeat of a sequence, and its state while
-        // that is flat.
-        RepeatForever* repeat = nullptr;
-        FlatRepeat flat;
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
@@ -153,12 +241,19 @@ private:
     void markHoled(const Entry& entry);
     void retireIfStepping(std::shared_ptr<Action>& action);
     void stepActions(std::size_t index, std::size_t first, float dt);
-    static void dropFlat(Entry& entry);
+    bool holdFlat(std::size_t index);
+    void dropFlat(std::size_t index);
+    void stepEntry(std::size_t index, float dt);
+    std::size_t indexOf(const Entry& entry) const {
+        return static_cast<std::size_t>(&entry - entries_.data());
+    }
     void sweep();
     void compactEntries();
 
     // In the order the nodes got their first action: the order they are stepped in.
     std::vector<Entry> entries_;
+    // Beside entries_, index for index: the held state of each node's first action.
+    std::vector<FlatRepeat> flats_;
     std::unordered_map<const Node*, std::size_t> index_;
     // Entries with an emptied slot; swept at the end of an update, so a frame where nothing
     // ended costs no pass over the others.

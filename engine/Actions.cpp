@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 // [SECTION] helpers
 // [SECTION] CompositeAction
@@ -346,6 +347,7 @@ std::shared_ptr<Action> RepeatForever::clone() const {
 }
 
 void RepeatForever::startWithTarget(Node* target) {
+    reclaim();
     if (target_) {
         inner_->stop();
     }
@@ -355,6 +357,7 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 void RepeatForever::stop() {
+    reclaim();
     if (target_) {
         inner_->stop();
     }
@@ -366,6 +369,7 @@ void RepeatForever::step(float dt) {
 }
 
 bool RepeatForever::stepAndCheckDone(float dt) {
+    reclaim();
     if (!target_) {
         return false;
     }
@@ -393,54 +397,84 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     return false;
 }
 
-bool RepeatForever::repeatsSequence() const {
-    return inner_->getKind() == FiniteTimeAction::Kind::Sequence;
-}
-
-// Only a part of some duration: one of none ends in the step that reaches it.
-bool RepeatForever::copyToFlat(FlatRepeat& flat) {
-    if (!target_ || !repeatsSequence() || innerDuration_ <= kTimeEpsilon) {
+// The shapes whose every step the manager can take without a call into the actions: no part
+// runs code of the game's or reads more than the node's plane position.
+bool RepeatForever::canStepFlat() const {
+    if (!target_ || innerDuration_ <= kTimeEpsilon ||
+        inner_->getKind() != FiniteTimeAction::Kind::Sequence) {
         return false;
     }
-    const auto& seq = static_cast<const Sequence&>(*inner_);
-    FiniteTimeAction* const leaf = seq.leaf_;
-    if (!leaf || !seq.target_ || !(leaf->getDuration() > 0.0f)) {
+    const auto& parts = static_cast<const Sequence&>(*inner_).parts_;
+    if (parts.empty() || parts.size() > UINT16_MAX) {
         return false;
     }
-    const bool moving = leaf->getKind() == FiniteTimeAction::Kind::Move;
-    if (moving) {
-        const auto* move = static_cast<const MoveBy*>(leaf);
-        if (move->is3D_) {
-            return false;
+    return std::all_of(parts.begin(), parts.end(), [](const auto& p) {
+        const FiniteTimeAction& a = *p.action;
+        if (a.getKind() == FiniteTimeAction::Kind::Delay) {
+            return true;
         }
-        flat.startX = move->start_.x;
-        flat.startY = move->start_.y;
-        flat.endX = move->end_.x;
-        flat.endY = move->end_.y;
-        flat.previousX = move->previous_.x;
-        flat.previousY = move->previous_.y;
-    } else if (leaf->getKind() != FiniteTimeAction::Kind::Delay) {
-        return false;
-    }
-    flat.owner = this;
-    flat.moving = moving;
-    flat.local = local_;
-    flat.loopDuration = static_cast<float>(innerDuration_);
-    flat.partStart = seq.leafStart_;
-    flat.partDuration = leaf->getDuration();
-    return true;
+        return typeid(a) == typeid(MoveBy) && !static_cast<const MoveBy&>(a).is3D_;
+    });
 }
 
-void RepeatForever::copyFromFlat(const FlatRepeat& flat) {
+void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder) {
+    reclaim();
+    const auto& seq = static_cast<const Sequence&>(*inner_);
+    parts.parts.clear();
+    for (const auto& p : seq.parts_) {
+        const FiniteTimeAction& a = *p.action;
+        const bool moving = a.getKind() == FiniteTimeAction::Kind::Move;
+        const Vec3 delta = moving ? static_cast<const MoveBy&>(a).delta_ : Vec3{};
+        parts.parts.push_back(
+            {p.start, p.duration, 0.0, a.getDuration(), delta.x, delta.y, moving});
+    }
+    parts.loopDuration = innerDuration_;
+    parts.setEnds();
+    parts.part = static_cast<std::uint16_t>(seq.current_);
+    parts.partStarted = seq.currentStarted_ && seq.current_ < seq.parts_.size();
+    flat.local = local_;
+    flat.moving = false;
+    if (parts.partStarted) {
+        const FlatRepeatParts::Part& p = parts.parts[parts.part];
+        flat.partStart = p.start;
+        flat.leafDuration = p.leafDuration;
+        flat.moving = p.moving;
+        if (flat.moving) {
+            const auto& move = static_cast<const MoveBy&>(*seq.parts_[parts.part].action);
+            flat.startX = move.start_.x;
+            flat.startY = move.start_.y;
+            flat.endX = move.end_.x;
+            flat.endY = move.end_.y;
+            flat.previousX = move.previous_.x;
+            flat.previousY = move.previous_.y;
+        }
+    }
+    holder_ = &holder;
+}
+
+// The parts ran on the held state alone: each gets the node if it is the running one.
+void RepeatForever::copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& parts) {
+    holder_ = nullptr;
     local_ = flat.local;
-    if (flat.moving) {
-        auto* move = static_cast<MoveBy*>(static_cast<Sequence&>(*inner_).leaf_);
-        move->start_.x = flat.startX;
-        move->start_.y = flat.startY;
-        move->end_.x = flat.endX;
-        move->end_.y = flat.endY;
-        move->previous_.x = flat.previousX;
-        move->previous_.y = flat.previousY;
+    auto& seq = static_cast<Sequence&>(*inner_);
+    for (std::size_t i = 0; i < seq.parts_.size(); ++i) {
+        auto& part = static_cast<ActionInterval&>(*seq.parts_[i].action);
+        if (i == parts.part && parts.partStarted) {
+            if (part.getTarget() != target_) {
+                part.ActionInterval::startWithTarget(target_);
+            }
+        } else if (part.getTarget()) {
+            part.Action::stop();
+        }
+    }
+    seq.current_ = parts.part;
+    seq.setCurrentStarted(parts.partStarted);
+    if (parts.partStarted && flat.moving) {
+        auto& move = static_cast<MoveBy&>(*seq.parts_[parts.part].action);
+        // z takes no part in a plane move.
+        move.start_ = {flat.startX, flat.startY, move.start_.z};
+        move.end_ = {flat.endX, flat.endY, move.end_.z};
+        move.previous_ = {flat.previousX, flat.previousY, move.previous_.z};
     }
 }
 

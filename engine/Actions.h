@@ -165,20 +165,29 @@ public:
     bool isDone() const override { return false; }
     void step(float dt) override;
     bool stepAndCheckDone(float dt) override;
-    /// Engine-internal: whether the inner action is a sequence (the shape the manager can keep
-    /// flat).
-    bool repeatsSequence() const;
-    /// Engine-internal: copies the state into flat while the running part is a plane move or a
-    /// delay; false (flat untouched) otherwise.
-    bool copyToFlat(FlatRepeat& flat);
-    /// Engine-internal: puts back the state copyToFlat took, as stepped since.
-    void copyFromFlat(const FlatRepeat& flat);
+    /// Engine-internal: whether the manager can hold the state (a running repeat of some
+    /// duration over a sequence of plane moves and delays).
+    bool canStepFlat() const;
+    /// Engine-internal: copies the state out for the manager to hold from now on.
+    void copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder);
+    /// Engine-internal: takes back the state the manager held, as stepped since.
+    void copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& parts);
 
 private:
+    /// Takes the state back from a manager that holds it.
+    void reclaim() {
+        if (holder_) {
+            holder_->releaseFlat(*this);
+        }
+    }
+
     std::shared_ptr<FiniteTimeAction> inner_;
     CompositeAction* composite_ = nullptr;
     double innerDuration_ = 0.0;
     double local_ = 0.0;
+    // The manager holding the state, or null.
+    ActionManager* holder_ = nullptr;
+    friend class ActionManager;
 };
 
 /// Runs an action at a changed rate (2: twice as fast).

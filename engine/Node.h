@@ -213,11 +213,13 @@ private:
     int userData_ = 0;
     Node* parent_ = nullptr;
     std::vector<Ptr> children_;
+    // Side by side, 16-byte aligned: the action step reads both on one cache line.
+    Vec2 position_;
+    bool running_ = false;
     // Counts changes to children_, so a walk over it notices one made by a handler it calls.
     std::uint32_t childrenEdits_ = 0;
     int localZ_ = 0;
     float globalZ_ = 0.0f;
-    Vec2 position_;
     float positionZ_ = 0.0f;
     Vec2 anchor_;
     Size contentSize_;
@@ -227,7 +229,6 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     bool visible_ = true;
-    bool running_ = false;
     bool registered_ = false;
     std::uint8_t opacity_ = 255;
     Color3B color_;

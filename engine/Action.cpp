@@ -80,23 +80,35 @@ bool ActionInstant::stepAndCheckDone(float dt) {
     return done_;
 }
 
-// The parts' ends as Sequence tests them on the loop's time clamped at 0, and the loop's as
-// RepeatForever does.
-void FlatRepeatParts::setEnds() {
-    loopLimit = firstWhere(loopDuration - kTimeEpsilon,
-                           [this](double x) { return x + kTimeEpsilon >= loopDuration; });
-    for (Part& p : parts) {
-        p.end = firstWhere(p.start + p.duration - kTimeEpsilon,
-                           [&p](double x) { return !((x - p.start) + kTimeEpsilon < p.duration); });
+void FlatRepeatParts::reset(double loop) {
+    loopDuration = loop;
+    loopLimit =
+        firstWhere(loop - kTimeEpsilon, [loop](double x) { return x + kTimeEpsilon >= loop; });
+    count = 0;
+    more_.clear();
+}
+
+// The part's end as Sequence tests it: the loop's time at which local + epsilon reaches it.
+void FlatRepeatParts::add(double start, double duration, float leafDuration, float deltaX,
+                          float deltaY, bool moving) {
+    const double end = firstWhere(start + duration - kTimeEpsilon, [=](double x) {
+        return !((x - start) + kTimeEpsilon < duration);
+    });
+    const Part p{start, end, leafDuration, deltaX, deltaY, moving};
+    if (count < kInline) {
+        inline_[count] = p;
+    } else {
+        more_.push_back(p);
     }
+    ++count;
 }
 
 // Folds the running part's end and the loop's into one bound on the loop's time; a part that
 // ends at 0 (or none running) leaves every step to the part-by-part path.
 void FlatRepeatParts::setLimit(FlatRepeat& flat) const {
     flat.limit = -std::numeric_limits<double>::infinity();
-    if (partStarted && part < parts.size() && flat.leafDuration > 0.0f && parts[part].end > 0.0) {
-        flat.limit = std::min(loopLimit, parts[part].end);
+    if (partStarted && part < count && flat.leafDuration > 0.0f && at(part).end > 0.0) {
+        flat.limit = std::min(loopLimit, at(part).end);
     }
 }
 
@@ -117,14 +129,13 @@ void FlatRepeatParts::step(FlatRepeat& flat, float dt) {
 // Sequence's advance over its parts.
 void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
     time = std::max(0.0, time);
-    while (part < parts.size()) {
+    while (part < count) {
         if (!partStarted) {
             startPart(flat);
         }
-        const Part& p = parts[part];
-        const double at = time - p.start;
-        if (at + kTimeEpsilon < p.duration) {
-            driveTo(flat, at);
+        const Part& p = at(part);
+        if (time < p.end) {
+            driveTo(flat, time - p.start);
             return;
         }
         driveTo(flat, kFinish);
@@ -135,7 +146,7 @@ void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
 
 // A part's start: a move's path from where the node is.
 void FlatRepeatParts::startPart(FlatRepeat& flat) {
-    const Part& p = parts[part];
+    const Part& p = at(part);
     partStarted = true;
     flat.partStart = p.start;
     flat.leafDuration = p.leafDuration;
@@ -184,6 +195,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
         index_[target] = entries_.size();
         entry = &entries_.emplace_back();
         flats_.emplace_back();
+        flatParts_.emplace_back();
         entry->target = target;
         target->markRegistered();
     }
@@ -209,9 +221,9 @@ bool ActionManager::holdFlat(std::size_t index) {
     if (repeat && entry.actions.front().get() == repeat && repeat->getTarget() == entry.target &&
         repeat->canStepFlat()) {
         FlatRepeat& flat = flats_[index];
-        repeat->copyToFlat(flat, entry.flatParts, *this);
+        repeat->copyToFlat(flat, flatParts_[index], *this);
         flat.node = entry.target;
-        entry.flatParts.setLimit(flat);
+        flatParts_[index].setLimit(flat);
         return true;
     }
     entry.repeat = nullptr;
@@ -224,7 +236,7 @@ void ActionManager::dropFlat(std::size_t index) {
     FlatRepeat& flat = flats_[index];
     if (flat.node) {
         flat.node = nullptr;
-        entry.repeat->copyFromFlat(flat, entry.flatParts);
+        entry.repeat->copyFromFlat(flat, flatParts_[index]);
     }
     entry.repeat = nullptr;
 }
@@ -234,7 +246,7 @@ void ActionManager::releaseFlat(RepeatForever& repeat) {
     const std::size_t index = entry ? indexOf(*entry) : 0;
     if (entry && flats_[index].node && entry->repeat == &repeat) {
         flats_[index].node = nullptr;
-        repeat.copyFromFlat(flats_[index], entry->flatParts);
+        repeat.copyFromFlat(flats_[index], flatParts_[index]);
     } else {
         repeat.holder_ = nullptr;
     }
@@ -347,7 +359,7 @@ void ActionManager::update(float dt) {
                 continue;
             }
             if (!flat.stepCommon(step)) {
-                entries_[e].flatParts.step(flat, dt);
+                flatParts_[e].step(flat, dt);
             }
             if (flat.more) {
                 stepActions(e, 1, dt);
@@ -376,7 +388,7 @@ void ActionManager::stepEntry(std::size_t e, float dt) {
     if (entries_[e].repeat && holdFlat(e)) {
         FlatRepeat& flat = flats_[e];
         if (!flat.stepCommon(dt)) {
-            entries_[e].flatParts.step(flat, dt);
+            flatParts_[e].step(flat, dt);
         }
         first = 1;
     }
@@ -448,12 +460,14 @@ void ActionManager::compactEntries() {
             if (kept != i) {
                 entries_[kept] = std::move(entries_[i]);
                 flats_[kept] = flats_[i];
+                flatParts_[kept] = std::move(flatParts_[i]);
             }
             ++kept;
         }
     }
     entries_.resize(kept);
     flats_.resize(kept);
+    flatParts_.resize(kept);
     deadEntries_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         index_[entries_[i].target] = i;
@@ -466,6 +480,7 @@ void ActionManager::clear() {
     }
     entries_.clear();
     flats_.clear();
+    flatParts_.clear();
     index_.clear();
     holed_.clear();
     deadEntries_ = 0;

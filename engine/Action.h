@@ -165,38 +165,48 @@ struct alignas(64) FlatRepeat {
     }
 };
 
-/// Engine-internal: the parts and loop of a held repeat (see FlatRepeat).
-struct FlatRepeatParts {
+/// Engine-internal: the parts and loop of a held repeat (see FlatRepeat), read where a part
+/// ends. Kept beside the others in one array, the parts of a short sequence inside, so that the
+/// common step can fetch it ahead of the step that needs it.
+struct alignas(64) FlatRepeatParts {
     /// One part of the sequence, as the sequence times it.
     struct Part {
         double start = 0.0;
-        double duration = 0.0;
-        // The least loop time at which the part ends (as the sequence tests it on the loop's
-        // time clamped at 0).
+        // The least loop time (clamped at 0) at which the sequence ends the part.
         double end = 0.0;
+        // The part's own duration, which its progress divides by.
         float leafDuration = 0.0f;
         float deltaX = 0.0f;
         float deltaY = 0.0f;
         bool moving = false;
     };
-    std::vector<Part> parts;
     double loopDuration = 0.0;
     // The least local time that ends the loop.
     double loopLimit = 0.0;
     std::uint16_t part = 0;
+    std::uint16_t count = 0;
     bool partStarted = false;
 
+    /// Drops the parts and sets the loop's duration.
+    void reset(double loop);
+    /// Adds a part of the sequence (start and duration as the sequence keeps them).
+    void add(double start, double duration, float leafDuration, float deltaX, float deltaY,
+             bool moving);
+    const Part& at(std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
     /// The step where a part or the loop ends: the repeat's loop over the sequence's parts.
     void step(FlatRepeat& flat, float dt);
-    /// Sets the parts' ends and the loop's from the times.
-    void setEnds();
     /// Sets flat's limit from the running part.
     void setLimit(FlatRepeat& flat) const;
 
 private:
+    static constexpr std::size_t kInline = 2;
+
     void advance(FlatRepeat& flat, double time);
     void startPart(FlatRepeat& flat);
     static void driveTo(FlatRepeat& flat, double time);
+
+    Part inline_[kInline];
+    std::vector<Part> more_;
 };
 
 /// Ticks every running action; actions of a node outside the running scene wait.
@@ -229,9 +239,8 @@ private:
         // Null once the node's actions were all removed (the slot waits for a compaction).
         Node* target = nullptr;
         std::vector<std::shared_ptr<Action>> actions;
-        // The first action when it is a repeat the manager can hold, and its parts.
+        // The first action when it is a repeat the manager can hold.
         RepeatForever* repeat = nullptr;
-        FlatRepeatParts flatParts;
         // On holed_: a slot was emptied since the last sweep.
         bool holed = false;
     };
@@ -254,6 +263,7 @@ private:
     std::vector<Entry> entries_;
     // Beside entries_, index for index: the held state of each node's first action.
     std::vector<FlatRepeat> flats_;
+    std::vector<FlatRepeatParts> flatParts_;
     std::unordered_map<const Node*, std::size_t> index_;
     // Entries with an emptied slot; swept at the end of an update, so a frame where nothing
     // ended costs no pass over the others.

@@ -420,22 +420,19 @@ bool RepeatForever::canStepFlat() const {
 void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder) {
     reclaim();
     const auto& seq = static_cast<const Sequence&>(*inner_);
-    parts.parts.clear();
+    parts.reset(innerDuration_);
     for (const auto& p : seq.parts_) {
         const FiniteTimeAction& a = *p.action;
         const bool moving = a.getKind() == FiniteTimeAction::Kind::Move;
         const Vec3 delta = moving ? static_cast<const MoveBy&>(a).delta_ : Vec3{};
-        parts.parts.push_back(
-            {p.start, p.duration, 0.0, a.getDuration(), delta.x, delta.y, moving});
+        parts.add(p.start, p.duration, a.getDuration(), delta.x, delta.y, moving);
     }
-    parts.loopDuration = innerDuration_;
-    parts.setEnds();
     parts.part = static_cast<std::uint16_t>(seq.current_);
     parts.partStarted = seq.currentStarted_ && seq.current_ < seq.parts_.size();
     flat.local = local_;
     flat.moving = false;
     if (parts.partStarted) {
-        const FlatRepeatParts::Part& p = parts.parts[parts.part];
+        const FlatRepeatParts::Part& p = parts.at(parts.part);
         flat.partStart = p.start;
         flat.leafDuration = p.leafDuration;
         flat.moving = p.moving;

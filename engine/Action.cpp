@@ -153,13 +153,44 @@ void FlatRepeatParts::startPart(FlatRepeat& flat) {
     flat.moving = p.moving;
     if (p.moving) {
         const Vec2 at = flat.node->getPosition();
-        flat.startX = at.x;
-        flat.startY = at.y;
-        flat.endX = at.x + p.deltaX;
-        flat.endY = at.y + p.deltaY;
+        setPath(flat, at.x, at.y, at.x + p.deltaX, at.y + p.deltaY);
         flat.previousX = at.x;
         flat.previousY = at.y;
     }
+}
+
+namespace {
+bool plain(float v) {
+    return std::isfinite(v) && !(v == 0.0f && std::signbit(v));
+}
+} // namespace
+
+void FlatRepeatParts::setPath(FlatRepeat& flat, float sx, float sy, float ex, float ey) {
+    flat.startX = sx;
+    flat.startY = sy;
+    endX = ex;
+    endY = ey;
+    flat.spanX = ex - sx;
+    flat.spanY = ey - sy;
+    flat.steady = plain(sx) && plain(sy) && plain(ex) && plain(ey);
+}
+
+void FlatRepeatParts::move(FlatRepeat& flat, float t) {
+    const Vec2 at = flat.node->getPosition();
+    const float driftX = at.x - flat.previousX;
+    const float driftY = at.y - flat.previousY;
+    setPath(flat, flat.startX + driftX, flat.startY + driftY, endX + driftX, endY + driftY);
+    float x = endX;
+    float y = endY;
+    if (t != 1.0f) {
+        const float partX = flat.spanX * t;
+        const float partY = flat.spanY * t;
+        x = flat.startX + partX;
+        y = flat.startY + partY;
+    }
+    flat.previousX = x;
+    flat.previousY = y;
+    flat.node->setPosition(x, y);
 }
 
 // A plain part at its local time, as the containers drive one.
@@ -169,11 +200,11 @@ void FlatRepeatParts::driveTo(FlatRepeat& flat, double time) {
     }
     if (time == kFinish) {
         // Progress 1 for any duration.
-        flat.moveTo(1.0f);
+        move(flat, 1.0f);
         return;
     }
     const double d = flat.leafDuration;
-    flat.moveTo(static_cast<float>(d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0));
+    move(flat, static_cast<float>(d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0));
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
@@ -358,7 +389,16 @@ void ActionManager::update(float dt) {
             if (!flat.node->isRunning()) {
                 continue;
             }
-            if (!flat.stepCommon(step)) {
+            const double at = flat.local + step;
+            if (at < flat.limit) {
+                flat.local = at;
+                if (flat.moving) {
+                    const float t = flat.progressAt(at);
+                    if (!flat.moveSteady(t)) {
+                        flatParts_[e].move(flat, t);
+                    }
+                }
+            } else {
                 flatParts_[e].step(flat, dt);
             }
             if (flat.more) {
@@ -386,10 +426,7 @@ void ActionManager::stepEntry(std::size_t e, float dt) {
     }
     std::size_t first = 0;
     if (entries_[e].repeat && holdFlat(e)) {
-        FlatRepeat& flat = flats_[e];
-        if (!flat.stepCommon(dt)) {
-            flatParts_[e].step(flat, dt);
-        }
+        flatParts_[e].step(flats_[e], dt);
         first = 1;
     }
     if (first < entries_[e].actions.size()) {

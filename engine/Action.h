@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -111,57 +112,48 @@ struct alignas(64) FlatRepeat {
     double partStart = 0.0;
     // The running part's own duration, which its progress divides by.
     float leafDuration = 0.0f;
-    // The running move's path (a delay leaves them be).
+    // The running move's path: its start, its end less its start, where it last put the node
+    // (its end is in FlatRepeatParts).
     float startX = 0.0f;
     float startY = 0.0f;
-    float endX = 0.0f;
-    float endY = 0.0f;
+    float spanX = 0.0f;
+    float spanY = 0.0f;
     float previousX = 0.0f;
     float previousY = 0.0f;
     bool moving = false;
     // The node has actions after this one.
     bool more = false;
+    // The path's start and end are finite and not -0, so a node that has not moved since gives
+    // a drift that leaves them as they are.
+    bool steady = false;
 
-    /// The step while the running part goes on; false (nothing changed) where a part or the
-    /// loop ends.
-    bool stepCommon(double dt) {
-        const double at = local + dt;
-        if (!(at < limit)) {
+    /// The running part's progress at the loop's time, as the sequence computes it.
+    float progressAt(double at) const {
+        // As std::max and std::clamp give them here (the progress is never -0 or NaN).
+        const double time = at > 0.0 ? at : 0.0;
+        const double t = (time - partStart) / leafDuration;
+        const double low = t > 0.0 ? t : 0.0;
+        return static_cast<float>(low < 1.0 ? low : 1.0);
+    }
+    /// A move's update where the node stayed where the move put it, which leaves the path as it
+    /// is; false (nothing changed) otherwise.
+    bool moveSteady(float t) {
+        const Vec2 at = node->getPosition();
+        if (!steady || t == 1.0f || !samePlace(at)) {
             return false;
         }
-        local = at;
-        if (moving) {
-            // As std::max and std::clamp give them here (the progress is never -0 or NaN),
-            // written so they compile to min and max instructions.
-            const double time = at > 0.0 ? at : 0.0;
-            const double t = (time - partStart) / leafDuration;
-            const double low = t > 0.0 ? t : 0.0;
-            moveTo(static_cast<float>(low < 1.0 ? low : 1.0));
-        }
-        return true;
-    }
-    /// A plane move's update: the same sums in the same order, each rounded on its own.
-    void moveTo(float t) {
-        const Vec2 at = node->getPosition();
-        const float driftX = at.x - previousX;
-        const float driftY = at.y - previousY;
-        startX = startX + driftX;
-        startY = startY + driftY;
-        endX = endX + driftX;
-        endY = endY + driftY;
-        float x = endX;
-        float y = endY;
-        if (t != 1.0f) {
-            const float spanX = endX - startX;
-            const float spanY = endY - startY;
-            const float partX = spanX * t;
-            const float partY = spanY * t;
-            x = startX + partX;
-            y = startY + partY;
-        }
+        const float x = startX + spanX * t;
+        const float y = startY + spanY * t;
         previousX = x;
         previousY = y;
         node->setPosition(x, y);
+        return true;
+    }
+
+private:
+    bool samePlace(Vec2 at) const {
+        return std::bit_cast<std::uint64_t>(at) ==
+               std::bit_cast<std::uint64_t>(Vec2{previousX, previousY});
     }
 };
 
@@ -183,6 +175,9 @@ struct alignas(64) FlatRepeatParts {
     double loopDuration = 0.0;
     // The least local time that ends the loop.
     double loopLimit = 0.0;
+    // The running move's end.
+    float endX = 0.0f;
+    float endY = 0.0f;
     std::uint16_t part = 0;
     std::uint16_t count = 0;
     bool partStarted = false;
@@ -197,13 +192,17 @@ struct alignas(64) FlatRepeatParts {
     void step(FlatRepeat& flat, float dt);
     /// Sets flat's limit from the running part.
     void setLimit(FlatRepeat& flat) const;
+    /// A plane move's update: the same sums in the same order, each rounded on its own.
+    void move(FlatRepeat& flat, float t);
+    /// Sets the running move's path (and what the steady update reads of it).
+    void setPath(FlatRepeat& flat, float sx, float sy, float ex, float ey);
 
 private:
     static constexpr std::size_t kInline = 2;
 
     void advance(FlatRepeat& flat, double time);
     void startPart(FlatRepeat& flat);
-    static void driveTo(FlatRepeat& flat, double time);
+    void driveTo(FlatRepeat& flat, double time);
 
     Part inline_[kInline];
     std::vector<Part> more_;

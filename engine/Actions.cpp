@@ -438,10 +438,7 @@ void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionM
         flat.moving = p.moving;
         if (flat.moving) {
             const auto& move = static_cast<const MoveBy&>(*seq.parts_[parts.part].action);
-            flat.startX = move.start_.x;
-            flat.startY = move.start_.y;
-            flat.endX = move.end_.x;
-            flat.endY = move.end_.y;
+            parts.setPath(flat, move.start_.x, move.start_.y, move.end_.x, move.end_.y);
             flat.previousX = move.previous_.x;
             flat.previousY = move.previous_.y;
         }
@@ -470,7 +467,7 @@ void RepeatForever::copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& 
         auto& move = static_cast<MoveBy&>(*seq.parts_[parts.part].action);
         // z takes no part in a plane move.
         move.start_ = {flat.startX, flat.startY, move.start_.z};
-        move.end_ = {flat.endX, flat.endY, move.end_.z};
+        move.end_ = {parts.endX, parts.endY, move.end_.z};
         move.previous_ = {flat.previousX, flat.previousY, move.previous_.z};
     }
 }

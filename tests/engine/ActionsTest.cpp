@@ -2,10 +2,13 @@
 
 #include "engine/Actions.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -996,4 +999,135 @@ TEST_F(ActionsTest, AFlatSwayStoppedOrRemovedMidStepStaysStopped) {
             sway->removeFromParent();
         }
     }
+}
+
+// Random sways of moves (some of no or a very long duration, some by -0) and delays, stepped
+// by the manager and, wrapped in a Speed of 1, through their own calls, from odd places (-0,
+// far away), with uneven and over-long frames, the game moving the node now and then and the
+// repeat stepped and run again by hand: the two nodes must stay bit for bit where the other is.
+TEST_F(ActionsTest, RandomSwaysLandBitForBitWhereTheirOwnStepsWould) {
+    std::mt19937 random(20261231);
+    auto pick = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    auto duration = [&] {
+        if (chance(8)) {
+            return 0.0f;
+        }
+        if (chance(5)) {
+            return 1e-7f;
+        }
+        return chance(4) ? pick(20.0f, 40.0f) : pick(0.01f, 0.7f);
+    };
+    auto coordinate = [&] { return chance(10) ? -0.0f : (chance(10) ? 0.0f : pick(-50, 50)); };
+    auto bits = [](const Node& n) { return std::bit_cast<std::uint64_t>(n.getPosition()); };
+    for (int round = 0; round < 150; ++round) {
+        std::vector<std::pair<float, Vec2>> parts(1 + random() % 4);
+        for (auto& [d, delta] : parts) {
+            d = duration();
+            delta = chance(20) ? Vec2{} : Vec2{coordinate(), coordinate()};
+        }
+        auto make = [&parts] {
+            Sequence::Actions actions;
+            for (const auto& [d, delta] : parts) {
+                if (delta.x == 0.0f && delta.y == 0.0f && !std::signbit(delta.x)) {
+                    actions.push_back(DelayTime::create(d));
+                } else {
+                    actions.push_back(MoveBy::create(d, delta));
+                }
+            }
+            return RepeatForever::create(Sequence::create(actions));
+        };
+        auto flat = addNode();
+        auto own = addNode();
+        const Vec2 from{coordinate(), coordinate()};
+        flat->setPosition(from);
+        own->setPosition(from);
+        auto flatRepeat = make();
+        auto ownRepeat = make();
+        flat->runAction(flatRepeat);
+        own->runAction(Speed::create(ownRepeat, 1.0f));
+        for (int frame = 0; frame < 200; ++frame) {
+            const float dt = chance(80) ? 1.0f / 60.0f : (chance(50) ? pick(0, 0.1f) : 1.5f);
+            if (chance(3)) {
+                const Vec2 to = chance(30) ? Vec2{-0.0f, coordinate()}
+                                           : flat->getPosition() + Vec2{pick(-1, 1), 0};
+                flat->setPosition(to);
+                own->setPosition(to);
+            }
+            if (chance(2)) {
+                flatRepeat->step(dt);
+                ownRepeat->step(dt);
+            }
+            step(dt);
+            ASSERT_EQ(bits(*flat), bits(*own)) << "round " << round << " frame " << frame;
+        }
+        if (chance(50)) {
+            // Run again from where it stands.
+            flat->stopAllActions();
+            own->stopAllActions();
+            flat->runAction(flatRepeat);
+            own->runAction(Speed::create(ownRepeat, 1.0f));
+            for (int frame = 0; frame < 40; ++frame) {
+                step(1.0f / 60.0f);
+                ASSERT_EQ(bits(*flat), bits(*own)) << "round " << round << " run again";
+            }
+        }
+        flat->removeFromParent();
+        own->removeFromParent();
+    }
+}
+
+// What the game can do to a running sway by hand: stop it (it stays on the node, doing
+// nothing), run it on a second node (the first one's entry lets it go), and step it out of the
+// scene; each as the same actions stepped through their own calls do.
+TEST_F(ActionsTest, ASwayHandledByHandBehavesAsItsOwnStepsWould) {
+    auto sway = [] {
+        return RepeatForever::create(Sequence::create(MoveBy::create(0.2f, Vec2{0, 3}),
+                                                      DelayTime::create(0.05f),
+                                                      MoveBy::create(0.2f, Vec2{0, -3})));
+    };
+    struct Pair {
+        std::shared_ptr<PercentNode> node;
+        std::shared_ptr<RepeatForever> repeat;
+    };
+    auto start = [&](bool wrapped) {
+        Pair p{addNode(), sway()};
+        p.node->runAction(wrapped ? std::shared_ptr<Action>(Speed::create(p.repeat, 1.0f))
+                                  : std::shared_ptr<Action>(p.repeat));
+        return p;
+    };
+    Pair flat = start(false);
+    Pair own = start(true);
+    steps(10);
+    flat.repeat->stop();
+    own.repeat->stop();
+    steps(10);
+    EXPECT_EQ(flat.node->getPosition(), own.node->getPosition());
+    EXPECT_EQ(flat.node->getNumberOfRunningActions(), 1u) << "a stopped repeat stays";
+    EXPECT_EQ(flat.repeat->getTarget(), nullptr);
+
+    Pair second = start(false);
+    steps(7);
+    // The same repeat on another node: the first node's entry no longer steps it by itself.
+    auto other = addNode();
+    other->runAction(second.repeat);
+    steps(20);
+    EXPECT_EQ(second.repeat->getTarget(), other.get());
+    const Vec2 left = second.node->getPosition();
+    steps(20);
+    EXPECT_EQ(second.node->getPosition(), left);
+    EXPECT_NE(other->getPosition(), Vec2{});
+
+    Pair outside = start(false);
+    Pair outsideOwn = start(true);
+    steps(5);
+    outside.node->removeFromParent();
+    outsideOwn.node->removeFromParent();
+    outside.repeat->step(0.1f);
+    outsideOwn.repeat->step(0.1f);
+    EXPECT_EQ(outside.node->getPosition(), outsideOwn.node->getPosition());
 }

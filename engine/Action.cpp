@@ -144,13 +144,22 @@ void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
     }
 }
 
+void FlatRepeatParts::setPart(FlatRepeat& flat, std::uint16_t index, bool started) {
+    part = index;
+    partStarted = started && index < count;
+    flat.moving = false;
+    if (partStarted) {
+        const Part& p = at(part);
+        flat.partStart = p.start;
+        flat.leafDuration = p.leafDuration;
+        flat.moving = p.moving;
+    }
+}
+
 // A part's start: a move's path from where the node is.
 void FlatRepeatParts::startPart(FlatRepeat& flat) {
+    setPart(flat, part, true);
     const Part& p = at(part);
-    partStarted = true;
-    flat.partStart = p.start;
-    flat.leafDuration = p.leafDuration;
-    flat.moving = p.moving;
     if (p.moving) {
         const Vec2 at = flat.node->getPosition();
         setPath(flat, at.x, at.y, at.x + p.deltaX, at.y + p.deltaY);
@@ -204,7 +213,7 @@ void FlatRepeatParts::driveTo(FlatRepeat& flat, double time) {
         return;
     }
     const double d = flat.leafDuration;
-    move(flat, static_cast<float>(d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0));
+    move(flat, d > 0.0 ? FlatRepeat::progressOf(time, d) : 1.0f);
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {

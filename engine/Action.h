@@ -14,8 +14,6 @@
 namespace engine {
 
 class Node;
-class MoveBy;
-struct FlatRepeatParts;
 class RepeatForever;
 
 /// Something that changes a node over time. An instance runs on one node at a time; `clone()`
@@ -127,13 +125,18 @@ struct alignas(64) FlatRepeat {
     // a drift that leaves them as they are.
     bool steady = false;
 
-    /// The running part's progress at the loop's time, as the sequence computes it.
-    float progressAt(double at) const {
-        // As std::max and std::clamp give them here (the progress is never -0 or NaN).
-        const double time = at > 0.0 ? at : 0.0;
-        const double t = (time - partStart) / leafDuration;
+    /// A part's progress at its own time, as the sequence computes it (duration above 0).
+    static float progressOf(double time, double duration) {
+        // As std::clamp gives it here (the time is never -0 or NaN).
+        const double t = time / duration;
         const double low = t > 0.0 ? t : 0.0;
         return static_cast<float>(low < 1.0 ? low : 1.0);
+    }
+    /// The running part's progress at the loop's time.
+    float progressAt(double at) const {
+        // As std::max gives it.
+        const double time = at > 0.0 ? at : 0.0;
+        return progressOf(time - partStart, leafDuration);
     }
     /// A move's update where the node stayed where the move put it, which leaves the path as it
     /// is; false (nothing changed) otherwise.
@@ -158,8 +161,8 @@ private:
 };
 
 /// Engine-internal: the parts and loop of a held repeat (see FlatRepeat), read where a part
-/// ends. Kept beside the others in one array, the parts of a short sequence inside, so that the
-/// common step can fetch it ahead of the step that needs it.
+/// ends. Kept beside the others in one array, with the parts of a short sequence inside, so a
+/// part's end reads one record rather than a list elsewhere.
 struct alignas(64) FlatRepeatParts {
     /// One part of the sequence, as the sequence times it.
     struct Part {
@@ -190,6 +193,8 @@ struct alignas(64) FlatRepeatParts {
     const Part& at(std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
     /// The step where a part or the loop ends: the repeat's loop over the sequence's parts.
     void step(FlatRepeat& flat, float dt);
+    /// Makes part index the running one (started or not), with its times in flat.
+    void setPart(FlatRepeat& flat, std::uint16_t index, bool started);
     /// Sets flat's limit from the running part.
     void setLimit(FlatRepeat& flat) const;
     /// A plane move's update: the same sums in the same order, each rounded on its own.

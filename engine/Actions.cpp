@@ -427,21 +427,13 @@ void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionM
         const Vec3 delta = moving ? static_cast<const MoveBy&>(a).delta_ : Vec3{};
         parts.add(p.start, p.duration, a.getDuration(), delta.x, delta.y, moving);
     }
-    parts.part = static_cast<std::uint16_t>(seq.current_);
-    parts.partStarted = seq.currentStarted_ && seq.current_ < seq.parts_.size();
+    parts.setPart(flat, static_cast<std::uint16_t>(seq.current_), seq.currentStarted_);
     flat.local = local_;
-    flat.moving = false;
-    if (parts.partStarted) {
-        const FlatRepeatParts::Part& p = parts.at(parts.part);
-        flat.partStart = p.start;
-        flat.leafDuration = p.leafDuration;
-        flat.moving = p.moving;
-        if (flat.moving) {
-            const auto& move = static_cast<const MoveBy&>(*seq.parts_[parts.part].action);
-            parts.setPath(flat, move.start_.x, move.start_.y, move.end_.x, move.end_.y);
-            flat.previousX = move.previous_.x;
-            flat.previousY = move.previous_.y;
-        }
+    if (flat.moving) {
+        const auto& move = static_cast<const MoveBy&>(*seq.parts_[parts.part].action);
+        parts.setPath(flat, move.start_.x, move.start_.y, move.end_.x, move.end_.y);
+        flat.previousX = move.previous_.x;
+        flat.previousY = move.previous_.y;
     }
     holder_ = &holder;
 }

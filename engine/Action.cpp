@@ -80,13 +80,34 @@ bool ActionInstant::stepAndCheckDone(float dt) {
     return done_;
 }
 
-void FlatRepeatParts::reset(double loop) {
+void FlatRepeatParts::reset(double loop, std::size_t parts) {
     loopDuration = loop;
     loopLimit =
         firstWhere(loop - kTimeEpsilon, [loop](double x) { return x + kTimeEpsilon >= loop; });
     count = 0;
-    more_.clear();
+    more_.reset();
+    if (parts > kInline) {
+        more_ = std::make_unique<Part[]>(parts - kInline);
+    }
 }
+
+namespace {
+// The least loop time at which a move's progress, as the common step computes it, rounds to 1
+// (from where the move's update takes its end rather than its path); infinity where it never
+// does, -infinity (no common step) where the times are not finite.
+double progressReachesOne(double start, float leafDuration) {
+    if (!std::isfinite(start) || !std::isfinite(leafDuration) || leafDuration <= 0.0f) {
+        return std::isfinite(leafDuration) ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity();
+    }
+    const double duration = leafDuration;
+    // A float rounds to 1 from 1 - 2^-25 on (the tie goes to the even 1).
+    const double guess = start + duration * (1.0 - 0x1p-25);
+    return firstWhere(guess, [start, duration](double x) {
+        return static_cast<float>((x - start) / duration) >= 1.0f;
+    });
+}
+} // namespace
 
 // The part's end as Sequence tests it: the loop's time at which local + epsilon reaches it.
 void FlatRepeatParts::add(double start, double duration, float leafDuration, float deltaX,
@@ -94,40 +115,55 @@ void FlatRepeatParts::add(double start, double duration, float leafDuration, flo
     const double end = firstWhere(start + duration - kTimeEpsilon, [=](double x) {
         return !((x - start) + kTimeEpsilon < duration);
     });
-    const Part p{start, end, leafDuration, deltaX, deltaY, moving};
+    const double steadyEnd = moving ? std::min(end, progressReachesOne(start, leafDuration)) : end;
+    const Part p{start, end, steadyEnd, leafDuration, deltaX, deltaY, moving};
     if (count < kInline) {
         inline_[count] = p;
     } else {
-        more_.push_back(p);
+        more_[count - kInline] = p;
     }
     ++count;
 }
 
+namespace {
+bool plain(float v) {
+    return std::isfinite(v) && !(v == 0.0f && std::signbit(v));
+}
+} // namespace
+
 // Folds the running part's end and the loop's into one bound on the loop's time; a part that
-// ends at 0 (or none running) leaves every step to the part-by-part path.
-void FlatRepeatParts::setLimit(FlatRepeat& flat) const {
-    flat.limit = -std::numeric_limits<double>::infinity();
-    if (partStarted && part < count && flat.leafDuration > 0.0f && at(part).end > 0.0) {
-        flat.limit = std::min(loopLimit, at(part).end);
+// ends at 0 (or none running), a move before its start or off its steady path leaves every
+// step to the part-by-part path. Steps never go back in time, so a move at or past its start
+// stays there.
+void FlatRepeatParts::setLimit(const FlatRepeat& flat) const {
+    flat.clock.limit = -std::numeric_limits<double>::infinity();
+    if (!partStarted || part >= count || !(flat.clock.leafDuration > 0.0f) ||
+        !(at(part).end > 0.0)) {
+        return;
     }
+    if (flat.clock.moving &&
+        !(flat.clock.local >= flat.clock.partStart && flat.clock.local > 0.0 && steadyPath(flat))) {
+        return;
+    }
+    flat.clock.limit = std::min(loopLimit, at(part).steadyEnd);
 }
 
 // RepeatForever's step on a sequence; its stop and restart at a loop's end only hand the node
 // over, which the held state has no need of.
-void FlatRepeatParts::step(FlatRepeat& flat, float dt) {
-    flat.local += dt;
-    while (flat.local + kTimeEpsilon >= loopDuration) {
+void FlatRepeatParts::step(const FlatRepeat& flat, float dt) {
+    flat.clock.local += dt;
+    while (flat.clock.local + kTimeEpsilon >= loopDuration) {
         advance(flat, kFinish);
-        flat.local -= loopDuration;
+        flat.clock.local -= loopDuration;
         part = 0;
         startPart(flat);
     }
-    advance(flat, flat.local);
+    advance(flat, flat.clock.local);
     setLimit(flat);
 }
 
 // Sequence's advance over its parts.
-void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
+void FlatRepeatParts::advance(const FlatRepeat& flat, double time) {
     time = std::max(0.0, time);
     while (part < count) {
         if (!partStarted) {
@@ -144,67 +180,73 @@ void FlatRepeatParts::advance(FlatRepeat& flat, double time) {
     }
 }
 
-void FlatRepeatParts::setPart(FlatRepeat& flat, std::uint16_t index, bool started) {
+void FlatRepeatParts::setPart(const FlatRepeat& flat, std::uint16_t index, bool started) {
     part = index;
     partStarted = started && index < count;
-    flat.moving = false;
+    flat.clock.moving = false;
     if (partStarted) {
         const Part& p = at(part);
-        flat.partStart = p.start;
-        flat.leafDuration = p.leafDuration;
-        flat.moving = p.moving;
+        flat.clock.partStart = p.start;
+        flat.clock.leafDuration = p.leafDuration;
+        flat.clock.moving = p.moving;
     }
 }
 
 // A part's start: a move's path from where the node is.
-void FlatRepeatParts::startPart(FlatRepeat& flat) {
+void FlatRepeatParts::startPart(const FlatRepeat& flat) {
     setPart(flat, part, true);
     const Part& p = at(part);
     if (p.moving) {
-        const Vec2 at = flat.node->getPosition();
+        const Vec2 at = *flat.path.position;
         setPath(flat, at.x, at.y, at.x + p.deltaX, at.y + p.deltaY);
-        flat.previousX = at.x;
-        flat.previousY = at.y;
+        flat.path.previousX = at.x;
+        flat.path.previousY = at.y;
     }
 }
 
-namespace {
-bool plain(float v) {
-    return std::isfinite(v) && !(v == 0.0f && std::signbit(v));
-}
-} // namespace
-
-void FlatRepeatParts::setPath(FlatRepeat& flat, float sx, float sy, float ex, float ey) {
-    flat.startX = sx;
-    flat.startY = sy;
+void FlatRepeatParts::setPath(const FlatRepeat& flat, float sx, float sy, float ex, float ey) {
+    flat.path.startX = sx;
+    flat.path.startY = sy;
     endX = ex;
     endY = ey;
-    flat.spanX = ex - sx;
-    flat.spanY = ey - sy;
-    flat.steady = plain(sx) && plain(sy) && plain(ex) && plain(ey);
+    flat.path.spanX = ex - sx;
+    flat.path.spanY = ey - sy;
 }
 
-void FlatRepeatParts::move(FlatRepeat& flat, float t) {
-    const Vec2 at = flat.node->getPosition();
-    const float driftX = at.x - flat.previousX;
-    const float driftY = at.y - flat.previousY;
-    setPath(flat, flat.startX + driftX, flat.startY + driftY, endX + driftX, endY + driftY);
+// A node that stayed where the move put it gives a drift of +0, which leaves such a path as it
+// is; the path's sums stay finite from one step to the next.
+bool FlatRepeatParts::steadyPath(const FlatRepeat& flat) const {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    const auto within = [](float start, float span) {
+        return std::fabs(double{start}) + std::fabs(double{span}) <= kMax;
+    };
+    return plain(flat.path.startX) && plain(flat.path.startY) && plain(endX) && plain(endY) &&
+           within(flat.path.startX, flat.path.spanX) && within(flat.path.startY, flat.path.spanY) &&
+           std::isfinite(flat.path.previousX) && std::isfinite(flat.path.previousY);
+}
+
+void FlatRepeatParts::move(const FlatRepeat& flat, float t) {
+    const Vec2 at = *flat.path.position;
+    const float driftX = at.x - flat.path.previousX;
+    const float driftY = at.y - flat.path.previousY;
+    setPath(flat, flat.path.startX + driftX, flat.path.startY + driftY, endX + driftX,
+            endY + driftY);
     float x = endX;
     float y = endY;
     if (t != 1.0f) {
-        const float partX = flat.spanX * t;
-        const float partY = flat.spanY * t;
-        x = flat.startX + partX;
-        y = flat.startY + partY;
+        const float partX = flat.path.spanX * t;
+        const float partY = flat.path.spanY * t;
+        x = flat.path.startX + partX;
+        y = flat.path.startY + partY;
     }
-    flat.previousX = x;
-    flat.previousY = y;
-    flat.node->setPosition(x, y);
+    flat.path.previousX = x;
+    flat.path.previousY = y;
+    *flat.path.position = {x, y};
 }
 
 // A plain part at its local time, as the containers drive one.
-void FlatRepeatParts::driveTo(FlatRepeat& flat, double time) {
-    if (!flat.moving) {
+void FlatRepeatParts::driveTo(const FlatRepeat& flat, double time) {
+    if (!flat.clock.moving) {
         return;
     }
     if (time == kFinish) {
@@ -212,8 +254,8 @@ void FlatRepeatParts::driveTo(FlatRepeat& flat, double time) {
         move(flat, 1.0f);
         return;
     }
-    const double d = flat.leafDuration;
-    move(flat, d > 0.0 ? FlatRepeat::progressOf(time, d) : 1.0f);
+    const double d = flat.clock.leafDuration;
+    move(flat, d > 0.0 ? FlatClock::progressOf(time, d) : 1.0f);
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
@@ -234,7 +276,8 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     if (!entry) {
         index_[target] = entries_.size();
         entry = &entries_.emplace_back();
-        flats_.emplace_back();
+        clocks_.emplace_back();
+        paths_.emplace_back();
         flatParts_.emplace_back();
         entry->target = target;
         target->markRegistered();
@@ -242,7 +285,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     const std::size_t index = indexOf(*entry);
     const bool first = entry->actions.empty();
     entry->actions.push_back(action);
-    flats_[index].more = entry->actions.size() > 1;
+    clocks_[index].more = entry->actions.size() > 1;
     action->startWithTarget(target);
     if (first) {
         entries_[index].repeat = dynamic_cast<RepeatForever*>(action.get());
@@ -260,9 +303,11 @@ bool ActionManager::holdFlat(std::size_t index) {
     RepeatForever* const repeat = entry.repeat;
     if (repeat && entry.actions.front().get() == repeat && repeat->getTarget() == entry.target &&
         repeat->canStepFlat()) {
-        FlatRepeat& flat = flats_[index];
+        const FlatRepeat flat = flatAt(index);
         repeat->copyToFlat(flat, flatParts_[index], *this);
-        flat.node = entry.target;
+        flat.path.position = entry.target->positionSlot();
+        flat.clock.held = true;
+        flat.clock.running = entry.target->isRunning();
         flatParts_[index].setLimit(flat);
         return true;
     }
@@ -273,22 +318,36 @@ bool ActionManager::holdFlat(std::size_t index) {
 // Hands the first action's state back to it and stops holding it.
 void ActionManager::dropFlat(std::size_t index) {
     Entry& entry = entries_[index];
-    FlatRepeat& flat = flats_[index];
-    if (flat.node) {
-        flat.node = nullptr;
+    const FlatRepeat flat = flatAt(index);
+    if (flat.clock.held) {
+        letGo(index);
         entry.repeat->copyFromFlat(flat, flatParts_[index]);
     }
     entry.repeat = nullptr;
 }
 
+// Stops holding the state (which stays in place for the repeat to take back).
+void ActionManager::letGo(std::size_t index) {
+    clocks_[index].held = false;
+    clocks_[index].running = false;
+    paths_[index].position = nullptr;
+}
+
 void ActionManager::releaseFlat(RepeatForever& repeat) {
     Entry* const entry = find(repeat.getTarget());
     const std::size_t index = entry ? indexOf(*entry) : 0;
-    if (entry && flats_[index].node && entry->repeat == &repeat) {
-        flats_[index].node = nullptr;
-        repeat.copyFromFlat(flats_[index], flatParts_[index]);
+    if (entry && clocks_[index].held && entry->repeat == &repeat) {
+        letGo(index);
+        repeat.copyFromFlat(flatAt(index), flatParts_[index]);
     } else {
         repeat.holder_ = nullptr;
+    }
+}
+
+void ActionManager::runningChanged(const Node* node) {
+    if (const Entry* const entry = find(node)) {
+        FlatClock& clock = clocks_[indexOf(*entry)];
+        clock.running = clock.held && node->isRunning();
     }
 }
 
@@ -317,7 +376,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto actions = std::move(entry->actions);
     entry->actions.clear();
     entry->target = nullptr;
-    flats_[index].more = false;
+    clocks_[index].more = false;
     index_.erase(target);
     ++deadEntries_;
     for (auto& a : actions) {
@@ -390,32 +449,14 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added during this update wait for the next one.
     const std::size_t entryCount = entries_.size();
-    const double step = dt;
-    for (std::size_t e = 0; e < entryCount; ++e) {
-        FlatRepeat& flat = flats_[e];
-        // A held repeat's step runs no code of the game's, so nothing can change under it.
-        if (flat.node) {
-            if (!flat.node->isRunning()) {
-                continue;
-            }
-            const double at = flat.local + step;
-            if (at < flat.limit) {
-                flat.local = at;
-                if (flat.moving) {
-                    const float t = flat.progressAt(at);
-                    if (!flat.moveSteady(t)) {
-                        flatParts_[e].move(flat, t);
-                    }
-                }
-            } else {
-                flatParts_[e].step(flat, dt);
-            }
-            if (flat.more) {
-                stepActions(e, 1, dt);
-            }
-            continue;
+    for (std::size_t e = 0; e < entryCount;) {
+        const HeldRun run = stepHeld(e, entryCount, dt);
+        e = run.next;
+        if (run.stop == HeldRun::Stop::More) {
+            stepActions(e++, 1, dt);
+        } else if (run.stop == HeldRun::Stop::Other) {
+            stepEntry(e++, dt);
         }
-        stepEntry(e, dt);
     }
     updating_ = false;
     if (!holed_.empty()) {
@@ -427,6 +468,63 @@ void ActionManager::update(float dt) {
     }
 }
 
+// Steps the held repeats from entry first on, up to the next entry that runs other code, then
+// the moves whose node something else moved and the part ends. A held step runs no code of the
+// game's and touches its own node alone, so none of them sees another's order.
+ActionManager::HeldRun ActionManager::stepHeld(std::size_t first, std::size_t count, float dt) {
+    const double step = dt;
+    // The common step goes forward only (which keeps a move at or past its start).
+    const bool forward = dt >= 0.0f;
+    HeldRun run{first, HeldRun::Stop::End};
+    for (std::size_t& e = run.next; e < count; ++e) {
+        FlatClock& clock = clocks_[e];
+        if (!clock.running) {
+            if (!clock.held) {
+                run.stop = HeldRun::Stop::Other;
+                break;
+            }
+            continue;
+        }
+        const double at = clock.local + step;
+        if (forward && at < clock.limit) {
+            clock.local = at;
+            if (clock.moving) {
+                const float t = clock.progressBelowLimit(at);
+                if (!paths_[e].steadyStep(t)) {
+                    drifted_.push_back({e, t});
+                }
+            }
+        } else {
+            ending_.push_back(e);
+        }
+        if (clock.more) {
+            run.stop = HeldRun::Stop::More;
+            break;
+        }
+    }
+    for (const auto& [e, t] : drifted_) {
+        const FlatRepeat flat = flatAt(e);
+        flatParts_[e].move(flat, t);
+        flatParts_[e].setLimit(flat);
+    }
+    drifted_.clear();
+    endParts(dt);
+    return run;
+}
+
+void ActionManager::endParts(float dt) {
+    if (ending_.empty()) {
+        return;
+    }
+    for (const std::size_t e : ending_) {
+        __builtin_prefetch(&flatParts_[e]);
+    }
+    for (const std::size_t e : ending_) {
+        flatParts_[e].step(flatAt(e), dt);
+    }
+    ending_.clear();
+}
+
 // The step of a node whose first action is not held: held from now on if it can be.
 void ActionManager::stepEntry(std::size_t e, float dt) {
     Node* const target = entries_[e].target;
@@ -435,7 +533,7 @@ void ActionManager::stepEntry(std::size_t e, float dt) {
     }
     std::size_t first = 0;
     if (entries_[e].repeat && holdFlat(e)) {
-        flatParts_[e].step(flats_[e], dt);
+        flatParts_[e].step(flatAt(e), dt);
         first = 1;
     }
     if (first < entries_[e].actions.size()) {
@@ -489,7 +587,7 @@ void ActionManager::sweep() {
         }
         auto& acts = entry.actions;
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
-        flats_[index].more = acts.size() > 1;
+        clocks_[index].more = acts.size() > 1;
         if (acts.empty()) {
             index_.erase(entry.target);
             entry.target = nullptr;
@@ -505,14 +603,16 @@ void ActionManager::compactEntries() {
         if (entries_[i].target) {
             if (kept != i) {
                 entries_[kept] = std::move(entries_[i]);
-                flats_[kept] = flats_[i];
+                clocks_[kept] = clocks_[i];
+                paths_[kept] = paths_[i];
                 flatParts_[kept] = std::move(flatParts_[i]);
             }
             ++kept;
         }
     }
     entries_.resize(kept);
-    flats_.resize(kept);
+    clocks_.resize(kept);
+    paths_.resize(kept);
     flatParts_.resize(kept);
     deadEntries_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -525,7 +625,8 @@ void ActionManager::clear() {
         dropFlat(i);
     }
     entries_.clear();
-    flats_.clear();
+    clocks_.clear();
+    paths_.clear();
     flatParts_.clear();
     index_.clear();
     holed_.clear();

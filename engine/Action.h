@@ -97,33 +97,26 @@ protected:
 /// Engine-internal: the state of an endless repeat of a sequence of plane moves and delays
 /// while the manager holds it, stepped with the same sums in the same order as the actions
 /// themselves, part and loop ends included. The actions get the state back before anything
-/// else runs or stops them. This is what every step reads, one cache line per node; the parts
-/// and the loop are in FlatRepeatParts, read where a part ends.
-struct alignas(64) FlatRepeat {
-    // The node, while the manager holds the state (else null).
-    Node* node = nullptr;
+/// else runs or stops them. The common step reads a repeat's clock (32 bytes, side by side
+/// with the others) and, for a move, its path and the node's position (kept with the other
+/// nodes' positions); the parts and the loop are in FlatRepeatParts, read where a part ends.
+struct alignas(32) FlatClock {
     // The repeat's time in its loop.
     double local = 0.0;
-    // While local stays below this, the running part goes on within the loop (the common
-    // step); -infinity sends every step down the part-by-part path.
+    // While local stays below this, the running part goes on within the loop and its move, if
+    // any, is stepped by FlatPath::steadyStep (the common step); -infinity sends every step
+    // down the part-by-part path.
     double limit = 0.0;
     double partStart = 0.0;
     // The running part's own duration, which its progress divides by.
     float leafDuration = 0.0f;
-    // The running move's path: its start, its end less its start, where it last put the node
-    // (its end is in FlatRepeatParts).
-    float startX = 0.0f;
-    float startY = 0.0f;
-    float spanX = 0.0f;
-    float spanY = 0.0f;
-    float previousX = 0.0f;
-    float previousY = 0.0f;
+    // The manager holds the state.
+    bool held = false;
+    // Held and the node runs (the node's flag, kept here as it changes).
+    bool running = false;
     bool moving = false;
     // The node has actions after this one.
     bool more = false;
-    // The path's start and end are finite and not -0, so a node that has not moved since gives
-    // a drift that leaves them as they are.
-    bool steady = false;
 
     /// A part's progress at its own time, as the sequence computes it (duration above 0).
     static float progressOf(double time, double duration) {
@@ -132,24 +125,39 @@ struct alignas(64) FlatRepeat {
         const double low = t > 0.0 ? t : 0.0;
         return static_cast<float>(low < 1.0 ? low : 1.0);
     }
-    /// The running part's progress at the loop's time.
-    float progressAt(double at) const {
-        // As std::max gives it.
-        const double time = at > 0.0 ? at : 0.0;
-        return progressOf(time - partStart, leafDuration);
+    /// The running part's progress at the loop's time below the limit, which keeps the time at
+    /// or past the part's start and the progress below 1: there the sequence's clamps change
+    /// nothing.
+    float progressBelowLimit(double at) const {
+        return static_cast<float>((at - partStart) / leafDuration);
     }
-    /// A move's update where the node stayed where the move put it, which leaves the path as it
-    /// is; false (nothing changed) otherwise.
-    bool moveSteady(float t) {
-        const Vec2 at = node->getPosition();
-        if (!steady || t == 1.0f || !samePlace(at)) {
+};
+
+/// Engine-internal: the node's position of a held repeat and its running move's path.
+struct alignas(32) FlatPath {
+    // The node's position, while the manager holds the state (else null).
+    Vec2* position = nullptr;
+    // The running move's start, its end less its start, where it last put the node (its end is
+    // in FlatRepeatParts).
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float spanX = 0.0f;
+    float spanY = 0.0f;
+    float previousX = 0.0f;
+    float previousY = 0.0f;
+
+    /// The running move's update below the limit, which also keeps the path where a node that
+    /// stayed put leaves it as it is; false (nothing changed) where something else moved it.
+    bool steadyStep(float t) {
+        const Vec2 place = *position;
+        if (!samePlace(place)) {
             return false;
         }
         const float x = startX + spanX * t;
         const float y = startY + spanY * t;
         previousX = x;
         previousY = y;
-        node->setPosition(x, y);
+        *position = {x, y};
         return true;
     }
 
@@ -158,6 +166,12 @@ private:
         return std::bit_cast<std::uint64_t>(at) ==
                std::bit_cast<std::uint64_t>(Vec2{previousX, previousY});
     }
+};
+
+/// Engine-internal: a held repeat's clock and path together.
+struct FlatRepeat {
+    FlatClock& clock;
+    FlatPath& path;
 };
 
 /// Engine-internal: the parts and loop of a held repeat (see FlatRepeat), read where a part
@@ -169,6 +183,9 @@ struct alignas(64) FlatRepeatParts {
         double start = 0.0;
         // The least loop time (clamped at 0) at which the sequence ends the part.
         double end = 0.0;
+        // The least loop time from which the common step leaves the part: its end, or for a
+        // move where its progress first rounds to 1 if that comes first.
+        double steadyEnd = 0.0;
         // The part's own duration, which its progress divides by.
         float leafDuration = 0.0f;
         float deltaX = 0.0f;
@@ -185,32 +202,34 @@ struct alignas(64) FlatRepeatParts {
     std::uint16_t count = 0;
     bool partStarted = false;
 
-    /// Drops the parts and sets the loop's duration.
-    void reset(double loop);
+    /// Drops the parts and sets the loop's duration and the number of parts to come.
+    void reset(double loop, std::size_t parts);
     /// Adds a part of the sequence (start and duration as the sequence keeps them).
     void add(double start, double duration, float leafDuration, float deltaX, float deltaY,
              bool moving);
     const Part& at(std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
-    /// The step where a part or the loop ends: the repeat's loop over the sequence's parts.
-    void step(FlatRepeat& flat, float dt);
-    /// Makes part index the running one (started or not), with its times in flat.
-    void setPart(FlatRepeat& flat, std::uint16_t index, bool started);
     /// Sets flat's limit from the running part.
-    void setLimit(FlatRepeat& flat) const;
+    void setLimit(const FlatRepeat& flat) const;
+    /// The step where a part or the loop ends: the repeat's loop over the sequence's parts.
+    void step(const FlatRepeat& flat, float dt);
+    /// Makes part index the running one (started or not), with its times in flat.
+    void setPart(const FlatRepeat& flat, std::uint16_t index, bool started);
     /// A plane move's update: the same sums in the same order, each rounded on its own.
-    void move(FlatRepeat& flat, float t);
-    /// Sets the running move's path (and what the steady update reads of it).
-    void setPath(FlatRepeat& flat, float sx, float sy, float ex, float ey);
+    void move(const FlatRepeat& flat, float t);
+    /// Sets the running move's path.
+    void setPath(const FlatRepeat& flat, float sx, float sy, float ex, float ey);
 
 private:
     static constexpr std::size_t kInline = 2;
 
-    void advance(FlatRepeat& flat, double time);
-    void startPart(FlatRepeat& flat);
-    void driveTo(FlatRepeat& flat, double time);
+    bool steadyPath(const FlatRepeat& flat) const;
+
+    void advance(const FlatRepeat& flat, double time);
+    void startPart(const FlatRepeat& flat);
+    void driveTo(const FlatRepeat& flat, double time);
 
     Part inline_[kInline];
-    std::vector<Part> more_;
+    std::unique_ptr<Part[]> more_;
 };
 
 /// Ticks every running action; actions of a node outside the running scene wait.
@@ -233,6 +252,8 @@ public:
     void clear();
     /// Engine-internal: hands a held repeat's state back to it (before it runs by itself).
     void releaseFlat(RepeatForever& repeat);
+    /// Engine-internal: a node with actions entered or left the running scene.
+    void runningChanged(const Node* node);
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -257,6 +278,16 @@ private:
     bool holdFlat(std::size_t index);
     void dropFlat(std::size_t index);
     void stepEntry(std::size_t index, float dt);
+    // Where stepHeld stopped: at next, which is a held repeat with further actions (stepped but
+    // for those), an entry not held (not stepped), or the end.
+    struct HeldRun {
+        std::size_t next;
+        enum class Stop : std::uint8_t { End, More, Other } stop;
+    };
+    HeldRun stepHeld(std::size_t first, std::size_t count, float dt);
+    void endParts(float dt);
+    FlatRepeat flatAt(std::size_t index) { return {clocks_[index], paths_[index]}; }
+    void letGo(std::size_t index);
     std::size_t indexOf(const Entry& entry) const {
         return static_cast<std::size_t>(&entry - entries_.data());
     }
@@ -266,8 +297,14 @@ private:
     // In the order the nodes got their first action: the order they are stepped in.
     std::vector<Entry> entries_;
     // Beside entries_, index for index: the held state of each node's first action.
-    std::vector<FlatRepeat> flats_;
+    std::vector<FlatClock> clocks_;
+    std::vector<FlatPath> paths_;
     std::vector<FlatRepeatParts> flatParts_;
+    // Held repeats whose part or loop ends in this step, stepped together (their parts read at
+    // once) before any other code runs: nothing else reads their nodes before then.
+    std::vector<std::size_t> ending_;
+    // Held moves of this step whose node something else moved, with their progress.
+    std::vector<std::pair<std::size_t, float>> drifted_;
     std::unordered_map<const Node*, std::size_t> index_;
     // Entries with an emptied slot; swept at the end of an update, so a frame where nothing
     // ended costs no pass over the others.

@@ -417,10 +417,11 @@ bool RepeatForever::canStepFlat() const {
     });
 }
 
-void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder) {
+void RepeatForever::copyToFlat(const FlatRepeat& flat, FlatRepeatParts& parts,
+                               ActionManager& holder) {
     reclaim();
     const auto& seq = static_cast<const Sequence&>(*inner_);
-    parts.reset(innerDuration_);
+    parts.reset(innerDuration_, seq.parts_.size());
     for (const auto& p : seq.parts_) {
         const FiniteTimeAction& a = *p.action;
         const bool moving = a.getKind() == FiniteTimeAction::Kind::Move;
@@ -428,12 +429,12 @@ void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionM
         parts.add(p.start, p.duration, a.getDuration(), delta.x, delta.y, moving);
     }
     parts.setPart(flat, static_cast<std::uint16_t>(seq.current_), seq.currentStarted_);
-    flat.local = local_;
-    if (flat.moving) {
+    flat.clock.local = local_;
+    if (flat.clock.moving) {
         const auto& move = static_cast<const MoveBy&>(*seq.parts_[parts.part].action);
         parts.setPath(flat, move.start_.x, move.start_.y, move.end_.x, move.end_.y);
-        flat.previousX = move.previous_.x;
-        flat.previousY = move.previous_.y;
+        flat.path.previousX = move.previous_.x;
+        flat.path.previousY = move.previous_.y;
     }
     holder_ = &holder;
 }
@@ -441,7 +442,7 @@ void RepeatForever::copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionM
 // The parts ran on the held state alone: each gets the node if it is the running one.
 void RepeatForever::copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& parts) {
     holder_ = nullptr;
-    local_ = flat.local;
+    local_ = flat.clock.local;
     auto& seq = static_cast<Sequence&>(*inner_);
     for (std::size_t i = 0; i < seq.parts_.size(); ++i) {
         auto& part = static_cast<ActionInterval&>(*seq.parts_[i].action);
@@ -455,12 +456,12 @@ void RepeatForever::copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& 
     }
     seq.current_ = parts.part;
     seq.setCurrentStarted(parts.partStarted);
-    if (parts.partStarted && flat.moving) {
+    if (parts.partStarted && flat.clock.moving) {
         auto& move = static_cast<MoveBy&>(*seq.parts_[parts.part].action);
         // z takes no part in a plane move.
-        move.start_ = {flat.startX, flat.startY, move.start_.z};
+        move.start_ = {flat.path.startX, flat.path.startY, move.start_.z};
         move.end_ = {parts.endX, parts.endY, move.end_.z};
-        move.previous_ = {flat.previousX, flat.previousY, move.previous_.z};
+        move.previous_ = {flat.path.previousX, flat.path.previousY, move.previous_.z};
     }
 }
 

@@ -169,7 +169,7 @@ public:
     /// duration over a sequence of plane moves and delays).
     bool canStepFlat() const;
     /// Engine-internal: copies the state out for the manager to hold from now on.
-    void copyToFlat(FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder);
+    void copyToFlat(const FlatRepeat& flat, FlatRepeatParts& parts, ActionManager& holder);
     /// Engine-internal: takes back the state the manager held, as stepped since.
     void copyFromFlat(const FlatRepeat& flat, const FlatRepeatParts& parts);
 

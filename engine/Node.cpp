@@ -18,7 +18,45 @@ std::shared_ptr<Node> Node::create() {
     return std::make_shared<Node>();
 }
 
-Node::Node() = default;
+namespace {
+// Node positions in chunks that never move, a freed slot taken again first. Nodes live on the
+// game thread. Never destroyed, so a node that outlives the others at exit still gives its slot
+// back.
+class PositionStore {
+public:
+    Vec2* take() {
+        if (free_.empty()) {
+            grow();
+        }
+        Vec2* const slot = free_.back();
+        free_.pop_back();
+        *slot = Vec2{};
+        return slot;
+    }
+    void give(Vec2* slot) { free_.push_back(slot); }
+
+private:
+    static constexpr std::size_t kChunk = 512;
+
+    // Handed out from the chunk's start, so nodes made together sit together.
+    void grow() {
+        auto& chunk = chunks_.emplace_back(std::make_unique<Vec2[]>(kChunk));
+        for (std::size_t i = kChunk; i > 0; --i) {
+            free_.push_back(&chunk[i - 1]);
+        }
+    }
+
+    std::vector<std::unique_ptr<Vec2[]>> chunks_;
+    std::vector<Vec2*> free_;
+};
+
+PositionStore& positions() {
+    static auto* const store = new PositionStore;
+    return *store;
+}
+} // namespace
+
+Node::Node() : position_(positions().take()) {}
 
 Node::~Node() {
     // Children outlive nothing: drop their parent link first.
@@ -29,6 +67,7 @@ Node::~Node() {
         Director::getInstance().releaseTarget(this);
     }
     dropPhysicsBody();
+    positions().give(position_);
 }
 
 void Node::addChild(const Ptr& child) {
@@ -216,6 +255,7 @@ bool Node::isInSubtreeOf(const Node* root) const {
 
 void Node::onEnter() {
     running_ = true;
+    noteRunningChanged();
     if (physicsBody_) {
         physicsBody_->onNodeEnter();
     }
@@ -226,6 +266,12 @@ void Node::onEnter() {
     });
 }
 
+void Node::noteRunningChanged() const {
+    if (registered_) {
+        Director::getInstance().getActionManager().runningChanged(this);
+    }
+}
+
 void Node::onExit() {
     visitChildren([this](Node& c) {
         if (c.parent_ == this && c.running_) {
@@ -233,6 +279,7 @@ void Node::onExit() {
         }
     });
     running_ = false;
+    noteRunningChanged();
     if (physicsBody_) {
         physicsBody_->onNodeExit();
     }
@@ -264,7 +311,7 @@ void Node::dropPhysicsBody() {
 }
 
 void Node::setPosition3D(Vec3 p) {
-    position_ = {p.x, p.y};
+    *position_ = {p.x, p.y};
     positionZ_ = p.z;
 }
 
@@ -300,8 +347,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.b = sn * sx;
     t.c = -sn * sy;
     t.d = cs * sy;
-    t.tx = position_.x - (t.a * anchorPts.x + t.c * anchorPts.y);
-    t.ty = position_.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+    t.tx = position_->x - (t.a * anchorPts.x + t.c * anchorPts.y);
+    t.ty = position_->y - (t.b * anchorPts.x + t.d * anchorPts.y);
     return t;
 }
 

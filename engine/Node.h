@@ -91,15 +91,15 @@ public:
     bool isRunning() const { return running_; }
 
     // --- geometry ------------------------------------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    Vec2 getPosition() const { return position_; }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPosition(Vec2 p) { *position_ = p; }
+    void setPosition(float x, float y) { *position_ = {x, y}; }
+    Vec2 getPosition() const { return *position_; }
+    float getPositionX() const { return position_->x; }
+    float getPositionY() const { return position_->y; }
+    void setPositionX(float x) { position_->x = x; }
+    void setPositionY(float y) { position_->y = y; }
     void setPosition3D(Vec3 p);
-    Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
+    Vec3 getPosition3D() const { return {position_->x, position_->y, positionZ_}; }
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
     virtual void setContentSize(Size s) { contentSize_ = s; }
@@ -188,6 +188,8 @@ public:
     /// The node's body, or null.
     PhysicsBody* getPhysicsBody() const { return physicsBody_.get(); }
 
+    /// Engine-internal: where the node's position is kept, for as long as the node lives.
+    Vec2* positionSlot() const { return position_; }
     /// Engine-internal: marks that a manager holds something for this node (speeds up cleanup).
     void markRegistered() { registered_ = true; }
     /// Engine-internal: makes room for n more children (a layout builds its known count).
@@ -206,6 +208,8 @@ private:
     template <class Visit> void visitChildren(Visit visit);
     void dropPhysicsBody();
     void detachChild(std::size_t index, bool cleanup);
+    // Tells the action manager, which keeps a copy of the flag, that running_ changed.
+    void noteRunningChanged() const;
 
     std::string name_;
     std::string customProperty_;
@@ -213,8 +217,9 @@ private:
     int userData_ = 0;
     Node* parent_ = nullptr;
     std::vector<Ptr> children_;
-    // Side by side, 16-byte aligned: the action step reads both on one cache line.
-    Vec2 position_;
+    // In a store shared by all nodes, so the action step, which moves thousands of them a frame,
+    // reads their positions from a few dense lines rather than one line per node.
+    Vec2* position_;
     bool running_ = false;
     // Counts changes to children_, so a walk over it notices one made by a handler it calls.
     std::uint32_t childrenEdits_ = 0;

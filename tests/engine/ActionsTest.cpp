@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -1078,6 +1079,63 @@ TEST_F(ActionsTest, RandomSwaysLandBitForBitWhereTheirOwnStepsWould) {
         }
         flat->removeFromParent();
         own->removeFromParent();
+    }
+}
+
+// The same at the edges: frames of no time and going back, paths out where a float overflows,
+// moves of endless duration, and the nodes leaving the scene and coming back between frames.
+TEST_F(ActionsTest, SwaysAtTheEdgesLandBitForBitWhereTheirOwnStepsWould) {
+    std::mt19937 random(20270101);
+    auto pick = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    constexpr float kFar = 3e38f;
+    auto bits = [](const Node& n) { return std::bit_cast<std::uint64_t>(n.getPosition()); };
+    auto holder = Node::create();
+    scene->addChild(holder);
+    for (int round = 0; round < 120; ++round) {
+        std::vector<std::pair<float, Vec2>> parts(1 + random() % 3);
+        for (auto& [d, delta] : parts) {
+            d = chance(10) ? std::numeric_limits<float>::infinity() : pick(0.01f, 0.4f);
+            delta = chance(30) ? Vec2{pick(-kFar, kFar), pick(-kFar, kFar)}
+                               : Vec2{pick(-5, 5), pick(-5, 5)};
+        }
+        auto make = [&parts] {
+            Sequence::Actions actions;
+            for (const auto& [d, delta] : parts) {
+                actions.push_back(MoveBy::create(d, delta));
+            }
+            return RepeatForever::create(Sequence::create(actions));
+        };
+        auto flat = Node::create();
+        auto own = Node::create();
+        holder->addChild(flat);
+        holder->addChild(own);
+        const Vec2 from = chance(40) ? Vec2{pick(-kFar, kFar), kFar} : Vec2{pick(-5, 5), 0};
+        flat->setPosition(from);
+        own->setPosition(from);
+        flat->runAction(make());
+        own->runAction(Speed::create(make(), 1.0f));
+        for (int frame = 0; frame < 150; ++frame) {
+            float dt = 1.0f / 60.0f;
+            if (chance(10)) {
+                dt = chance(50) ? 0.0f : -pick(0.0f, 0.05f);
+            }
+            if (chance(4)) {
+                holder->removeFromParent(false);
+            } else if (!holder->getParent() && chance(50)) {
+                scene->addChild(holder);
+            }
+            step(dt);
+            ASSERT_EQ(bits(*flat), bits(*own)) << "round " << round << " frame " << frame;
+        }
+        holder->removeAllChildren(true);
+        if (!holder->getParent()) {
+            scene->addChild(holder);
+        }
     }
 }
 

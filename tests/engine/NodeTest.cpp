@@ -216,3 +216,26 @@ TEST_F(NodeTest, TheDefaultCameraIsANodeThatA3DMoveToCarries) {
     steps(45);
     EXPECT_EQ(scene->getCameraPosition(), (home + engine::Vec3{0, 0, -300}));
 }
+
+// Positions are kept in a store shared by all nodes: each node keeps its own while others come
+// and go, and a new node starts at the origin where a gone one's place is taken again.
+TEST_F(NodeTest, EachNodeKeepsItsOwnPlaceWhileOthersComeAndGo) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 1500; ++i) {
+        nodes.push_back(Node::create());
+        nodes.back()->setPosition(static_cast<float>(i), -static_cast<float>(i));
+    }
+    for (std::size_t i = 0; i < nodes.size(); i += 2) {
+        nodes[i].reset();
+    }
+    for (std::size_t i = 0; i < nodes.size(); i += 2) {
+        nodes[i] = Node::create();
+        EXPECT_EQ(nodes[i]->getPosition(), (engine::Vec2{})) << i;
+        nodes[i]->setPosition3D({1.0f, 2.0f, 3.0f});
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const float v = static_cast<float>(i);
+        const engine::Vec2 expected = i % 2 == 0 ? engine::Vec2{1.0f, 2.0f} : engine::Vec2{v, -v};
+        ASSERT_EQ(nodes[i]->getPosition(), expected) << i;
+    }
+}

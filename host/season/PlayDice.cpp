@@ -45,9 +45,13 @@ bool ownsDreamDash(engine::Node& screen) {
 
 bool playDreamDash(SeasonPlay& p, engine::Node& screen) {
     // The dice shop the board opens over itself once the dice are gone: its first pack is bought
-    // when it is one to buy, then the shop is closed. The board's other popups are the road's.
+    // when it is one to buy, then the shop is closed. The gift the purchase brings opens on the
+    // board above the shop and takes the taps until it is claimed. The board's other popups are
+    // the road's.
     if (auto* shop = dynamic_cast<LayerDreamDashShop*>(&screen)) {
-        return (p.buys(kDreamDashFirstProduct) && p.play(*shop, kDreamDashFirstPack)) ||
+        engine::Node* board = shop->getParent();
+        return (board != nullptr && p.press(*board, LayerDreamDash::kClaimGiftTag)) ||
+               (p.buys(kDreamDashFirstProduct) && p.play(*shop, kDreamDashFirstPack)) ||
                p.press(*shop, LayerDreamDashShop::kCloseTag);
     }
     if (dynamic_cast<LayerDreamDash*>(&screen) == nullptr) {

@@ -249,13 +249,7 @@ void FlatRepeatParts::driveTo(const FlatRepeat& flat, double time) {
     if (!flat.clock.moving) {
         return;
     }
-    if (time == kFinish) {
-        // Progress 1 for any duration.
-        move(flat, 1.0f);
-        return;
-    }
-    const double d = flat.clock.leafDuration;
-    move(flat, d > 0.0 ? FlatClock::progressOf(time, d) : 1.0f);
+    move(flat, progressOf(time, flat.clock.leafDuration));
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {

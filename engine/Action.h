@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,11 @@ protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
+
+/// Engine-internal: a part's progress at its own time, as the containers drive their parts.
+inline float progressOf(double time, double duration) {
+    return static_cast<float>(duration > 0.0 ? std::clamp(time / duration, 0.0, 1.0) : 1.0);
+}
 
 /// An action with a known duration whose state is a function of progress t in 0..1.
 class FiniteTimeAction : public Action {
@@ -118,13 +124,6 @@ struct alignas(32) FlatClock {
     // The node has actions after this one.
     bool more = false;
 
-    /// A part's progress at its own time, as the sequence computes it (duration above 0).
-    static float progressOf(double time, double duration) {
-        // As std::clamp gives it here (the time is never -0 or NaN).
-        const double t = time / duration;
-        const double low = t > 0.0 ? t : 0.0;
-        return static_cast<float>(low < 1.0 ? low : 1.0);
-    }
     /// The running part's progress at the loop's time below the limit, which keeps the time at
     /// or past the part's start and the progress below 1: there the sequence's clamps change
     /// nothing.

@@ -89,9 +89,7 @@ namespace {
 
 // Brings a plain inner action to its local time.
 [[gnu::always_inline]] inline void driveLeaf(FiniteTimeAction& child, double time) {
-    const double d = child.getDuration();
-    const double t = d > 0.0 ? std::clamp(time / d, 0.0, 1.0) : 1.0;
-    updateLeaf(child, static_cast<float>(t));
+    updateLeaf(child, progressOf(time, child.getDuration()));
 }
 } // namespace
 

@@ -29,6 +29,18 @@ bool rollWhileDice(SeasonPlay& p, engine::Node& screen, int tag, int dice) {
     return true;
 }
 
+// A stage reward, the congratulation or a gift opens on the board above everything else there,
+// the shop included, and takes only its own claim.
+bool claimOverDreamDash(SeasonPlay& p, engine::Node& board) {
+    for (int tag : {LayerDreamDash::kClaimRewardTag, LayerDreamDash::kCollectTag,
+                    LayerDreamDash::kClaimGiftTag}) {
+        if (p.press(board, tag)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ownsJourney(engine::Node& screen) {
@@ -45,27 +57,19 @@ bool ownsDreamDash(engine::Node& screen) {
 
 bool playDreamDash(SeasonPlay& p, engine::Node& screen) {
     // The dice shop the board opens over itself once the dice are gone: its first pack is bought
-    // when it is one to buy, then the shop is closed. The gift the purchase brings opens on the
-    // board above the shop and takes the taps until it is claimed. The board's other popups are
-    // the road's.
+    // when it is one to buy, then the shop is closed. The board's other popups are the road's.
     if (auto* shop = dynamic_cast<LayerDreamDashShop*>(&screen)) {
         engine::Node* board = shop->getParent();
-        return (board != nullptr && p.press(*board, LayerDreamDash::kClaimGiftTag)) ||
+        return (board != nullptr && claimOverDreamDash(p, *board)) ||
                (p.buys(kDreamDashFirstProduct) && p.play(*shop, kDreamDashFirstPack)) ||
                p.press(*shop, LayerDreamDashShop::kCloseTag);
     }
     if (dynamic_cast<LayerDreamDash*>(&screen) == nullptr) {
         return false;
     }
-    // A stage reward, the congratulation or a gift over the board takes only its own claim: the
-    // board's close waits for it.
-    for (int tag : {LayerDreamDash::kClaimRewardTag, LayerDreamDash::kCollectTag,
-                    LayerDreamDash::kClaimGiftTag, LayerDreamDash::kTutorialCloseTag}) {
-        if (p.press(screen, tag)) {
-            return true;
-        }
-    }
-    return rollWhileDice(p, screen, LayerDreamDash::kRollTag, LayerDreamDash::getDiceCount());
+    // The board's close waits for the claims and the tutorial.
+    return claimOverDreamDash(p, screen) || p.press(screen, LayerDreamDash::kTutorialCloseTag) ||
+           rollWhileDice(p, screen, LayerDreamDash::kRollTag, LayerDreamDash::getDiceCount());
 }
 
 bool ownsMonopoly(engine::Node& screen) {

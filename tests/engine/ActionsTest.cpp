@@ -265,6 +265,14 @@ std::vector<EndCase> endCases() {
     };
 }
 
+// Seeded draws for the random sways.
+struct Draws {
+    explicit Draws(std::uint32_t seed) : random(seed) {}
+    float pick(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+    bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; }
+    std::mt19937 random;
+};
+
 class ActionsTest : public EngineTest {
 protected:
     std::shared_ptr<PercentNode> addNode() {
@@ -1007,29 +1015,25 @@ TEST_F(ActionsTest, AFlatSwayStoppedOrRemovedMidStepStaysStopped) {
 // far away), with uneven and over-long frames, the game moving the node now and then and the
 // repeat stepped and run again by hand: the two nodes must stay bit for bit where the other is.
 TEST_F(ActionsTest, RandomSwaysLandBitForBitWhereTheirOwnStepsWould) {
-    std::mt19937 random(20261231);
-    auto pick = [&random](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(random);
-    };
-    auto chance = [&random](int percent) {
-        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
-    };
+    Draws draw(20261231);
     auto duration = [&] {
-        if (chance(8)) {
+        if (draw.chance(8)) {
             return 0.0f;
         }
-        if (chance(5)) {
+        if (draw.chance(5)) {
             return 1e-7f;
         }
-        return chance(4) ? pick(20.0f, 40.0f) : pick(0.01f, 0.7f);
+        return draw.chance(4) ? draw.pick(20.0f, 40.0f) : draw.pick(0.01f, 0.7f);
     };
-    auto coordinate = [&] { return chance(10) ? -0.0f : (chance(10) ? 0.0f : pick(-50, 50)); };
+    auto coordinate = [&] {
+        return draw.chance(10) ? -0.0f : (draw.chance(10) ? 0.0f : draw.pick(-50, 50));
+    };
     auto bits = [](const Node& n) { return std::bit_cast<std::uint64_t>(n.getPosition()); };
     for (int round = 0; round < 150; ++round) {
-        std::vector<std::pair<float, Vec2>> parts(1 + random() % 4);
+        std::vector<std::pair<float, Vec2>> parts(1 + draw.random() % 4);
         for (auto& [d, delta] : parts) {
             d = duration();
-            delta = chance(20) ? Vec2{} : Vec2{coordinate(), coordinate()};
+            delta = draw.chance(20) ? Vec2{} : Vec2{coordinate(), coordinate()};
         }
         auto make = [&parts] {
             Sequence::Actions actions;
@@ -1052,21 +1056,22 @@ TEST_F(ActionsTest, RandomSwaysLandBitForBitWhereTheirOwnStepsWould) {
         flat->runAction(flatRepeat);
         own->runAction(Speed::create(ownRepeat, 1.0f));
         for (int frame = 0; frame < 200; ++frame) {
-            const float dt = chance(80) ? 1.0f / 60.0f : (chance(50) ? pick(0, 0.1f) : 1.5f);
-            if (chance(3)) {
-                const Vec2 to = chance(30) ? Vec2{-0.0f, coordinate()}
-                                           : flat->getPosition() + Vec2{pick(-1, 1), 0};
+            const float dt =
+                draw.chance(80) ? 1.0f / 60.0f : (draw.chance(50) ? draw.pick(0, 0.1f) : 1.5f);
+            if (draw.chance(3)) {
+                const Vec2 to = draw.chance(30) ? Vec2{-0.0f, coordinate()}
+                                                : flat->getPosition() + Vec2{draw.pick(-1, 1), 0};
                 flat->setPosition(to);
                 own->setPosition(to);
             }
-            if (chance(2)) {
+            if (draw.chance(2)) {
                 flatRepeat->step(dt);
                 ownRepeat->step(dt);
             }
             step(dt);
             ASSERT_EQ(bits(*flat), bits(*own)) << "round " << round << " frame " << frame;
         }
-        if (chance(50)) {
+        if (draw.chance(50)) {
             // Run again from where it stands.
             flat->stopAllActions();
             own->stopAllActions();
@@ -1085,23 +1090,17 @@ TEST_F(ActionsTest, RandomSwaysLandBitForBitWhereTheirOwnStepsWould) {
 // The same at the edges: frames of no time and going back, paths out where a float overflows,
 // moves of endless duration, and the nodes leaving the scene and coming back between frames.
 TEST_F(ActionsTest, SwaysAtTheEdgesLandBitForBitWhereTheirOwnStepsWould) {
-    std::mt19937 random(20270101);
-    auto pick = [&random](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(random);
-    };
-    auto chance = [&random](int percent) {
-        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
-    };
+    Draws draw(20270101);
     constexpr float kFar = 3e38f;
     auto bits = [](const Node& n) { return std::bit_cast<std::uint64_t>(n.getPosition()); };
     auto holder = Node::create();
     scene->addChild(holder);
     for (int round = 0; round < 120; ++round) {
-        std::vector<std::pair<float, Vec2>> parts(1 + random() % 3);
+        std::vector<std::pair<float, Vec2>> parts(1 + draw.random() % 3);
         for (auto& [d, delta] : parts) {
-            d = chance(10) ? std::numeric_limits<float>::infinity() : pick(0.01f, 0.4f);
-            delta = chance(30) ? Vec2{pick(-kFar, kFar), pick(-kFar, kFar)}
-                               : Vec2{pick(-5, 5), pick(-5, 5)};
+            d = draw.chance(10) ? std::numeric_limits<float>::infinity() : draw.pick(0.01f, 0.4f);
+            delta = draw.chance(30) ? Vec2{draw.pick(-kFar, kFar), draw.pick(-kFar, kFar)}
+                                    : Vec2{draw.pick(-5, 5), draw.pick(-5, 5)};
         }
         auto make = [&parts] {
             Sequence::Actions actions;
@@ -1114,19 +1113,20 @@ TEST_F(ActionsTest, SwaysAtTheEdgesLandBitForBitWhereTheirOwnStepsWould) {
         auto own = Node::create();
         holder->addChild(flat);
         holder->addChild(own);
-        const Vec2 from = chance(40) ? Vec2{pick(-kFar, kFar), kFar} : Vec2{pick(-5, 5), 0};
+        const Vec2 from =
+            draw.chance(40) ? Vec2{draw.pick(-kFar, kFar), kFar} : Vec2{draw.pick(-5, 5), 0};
         flat->setPosition(from);
         own->setPosition(from);
         flat->runAction(make());
         own->runAction(Speed::create(make(), 1.0f));
         for (int frame = 0; frame < 150; ++frame) {
             float dt = 1.0f / 60.0f;
-            if (chance(10)) {
-                dt = chance(50) ? 0.0f : -pick(0.0f, 0.05f);
+            if (draw.chance(10)) {
+                dt = draw.chance(50) ? 0.0f : -draw.pick(0.0f, 0.05f);
             }
-            if (chance(4)) {
+            if (draw.chance(4)) {
                 holder->removeFromParent(false);
-            } else if (!holder->getParent() && chance(50)) {
+            } else if (!holder->getParent() && draw.chance(50)) {
                 scene->addChild(holder);
             }
             step(dt);
